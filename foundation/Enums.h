@@ -62,8 +62,15 @@ enum class EnumSpeed : std::int32_t {
 enum class EnumPhysicalDeviceType : std::int32_t {
     Disk = 0,
     Tape = 1,
+    Printer = 2,
     Processor = 3,  ///< A SAF-TE or SES enclosure processor.
+    WriteOnce = 4,
     CDROM = 5,
+    Scanner = 6,
+    Optical = 7,
+    MediaChanger = 8,
+    Communication = 9,
+    Unknown = 10,
     SES2Enclosure = 13,
 };
 
@@ -111,11 +118,19 @@ enum class EnumRaidLevel : std::int32_t {
 /// The code is the size in KiB.
 enum class EnumStripeSize : std::int32_t { None = 1, KiB16 = 16, KiB32 = 32, KiB64 = 64 };
 
+/// Velk controllers report 1 to 3. The others exist for LogicalDrive::mergeStateProperty().
 enum class EnumLogicalDeviceState : std::int32_t {
     Unknown = 0,
     Offline = 1,
     Optimal = 2,
     Degraded = 3,
+    Changing = 4,
+    Suspended = 5,
+    DegradedChanging = 6,
+    DegradedSuspended = 7,
+    Impaired = 8,
+    ImpairedChanging = 9,
+    ImpairedSuspended = 10,
 };
 
 enum class EnumLogicalDeviceSubState : std::int32_t { Unset = MAX_LONG };
@@ -124,7 +139,7 @@ enum class EnumLogicalDriveCacheMode : std::int32_t { Unknown = 0, Off = 1, On =
 
 enum class EnumLogicalDriveHasPartition : std::int32_t { No = 0, Yes = 1, Unknown = 2 };
 
-enum class EnumChunkType : std::int32_t { Data = 0 };
+enum class EnumChunkType : std::int32_t { Data = 0, Unspecified = 1, Spare = 3 };
 
 enum class EnumChunkState : std::int32_t { Okay = 0 };
 
