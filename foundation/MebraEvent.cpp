@@ -1,0 +1,3 @@
+#include "foundation/MebraEvent.h"
+
+const char* const pEmpty = "";
