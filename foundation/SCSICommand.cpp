@@ -34,6 +34,7 @@ constexpr std::uint8_t kDefaultLength = 255;
 constexpr std::uint32_t kSenseLength = 255;
 constexpr std::uint32_t kBlockSize = 512;
 constexpr std::uint32_t kMaxBlocks = 0xFFFF;
+constexpr std::uint32_t kMaxBufferLength = 0xFFFFFF;
 
 /// Byte 0 is the least significant.
 constexpr std::uint8_t byteOf(std::uint32_t value, int index) { return value >> 8 * index & 0xFF; }
@@ -97,6 +98,7 @@ void SCSICommand::initWriteBuffer(std::uint8_t mode, std::uint32_t length) {
     setCommand({kWriteBuffer, mode, 0, 0, 0, 0, byteOf(length, 2), byteOf(length, 1),
                 byteOf(length, 0), 0},
                EnumDirection::OutWithSense);
+    if (length > kMaxBufferLength) refuse();
 }
 
 void SCSICommand::initAtaPassthrough12DownloadMicrocode(std::uint8_t subcommand,
@@ -104,6 +106,7 @@ void SCSICommand::initAtaPassthrough12DownloadMicrocode(std::uint8_t subcommand,
     setCommand({kAtaPassThrough12, kPioOut, kBlocksOut, subcommand, byteOf(count, 0),
                 byteOf(count, 1), 0, 0, 0, kDownloadMicrocode, 0, 0},
                EnumDirection::OutWithSense);
+    if (count > kMaxBlocks) refuse();
 }
 
 void SCSICommand::initAtaPassthrough12IdentifyDevice() {
