@@ -106,6 +106,7 @@ enum class EnumRaidLevel : std::int32_t {
     Raid5EE = 7,
     Raid10 = 9,
     Raid50 = 11,
+    SpannedVolume = 13,
     RaidVolume = 14,
     SimpleVolume = 15,  ///< A configured single drive.
     Raid6 = 16,

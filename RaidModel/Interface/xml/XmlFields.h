@@ -55,6 +55,12 @@ public:
         if (attributes_.Exists(name)) field = read<Field>(name);
     }
 
+    /// For an attribute that is read as another type of number than its field has.
+    template <typename Number, typename Field>
+    void as(const char* name, Field& field) const {
+        if (attributes_.Exists(name)) field = static_cast<Field>(read<Number>(name));
+    }
+
 private:
     template <typename Field>
     Field read(const char* name) const {
