@@ -1,0 +1,129 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "simulator/Array.h"
+#include "simulator/ControllerSpec.h"
+#include "simulator/Event.h"
+#include "simulator/Request.h"
+#include "simulator/devices/Disk.h"
+#include "simulator/devices/SafteEnclosure.h"
+#include "simulator/devices/SesEnclosure.h"
+
+namespace sim {
+
+/// An array that is there before the first request.
+struct ArraySpec {
+    std::string name = "Array";
+    std::uint32_t id = 0;      ///< 0x1000 and its unit
+    std::uint32_t blocks = 0;  ///< on each member; 0 for all that the smallest offers
+    int stripeKiB = 64;
+};
+
+/// A controller with all that hangs on it, as a test describes, steers and inspects it. It owns its
+/// devices and arrays, which live as long as it does.
+class Controller : public ControllerSpec {
+public:
+    static constexpr std::uint8_t kFirstArrayUnit = 0xC0;
+
+    explicit Controller(const ControllerSpec& spec) : ControllerSpec(spec) {}
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    // Describing the hardware. None of this raises an event; nonsense throws std::logic_error.
+
+    Disk& addDisk(const DeviceSpec& spec = {});
+    std::vector<Disk*> addDisks(int count, const DeviceSpec& spec = {});
+    Device& addDevice(std::uint8_t type, const DeviceSpec& spec = {});
+    SafteEnclosure& addSafte(const std::vector<Disk*>& slots, const DeviceSpec& spec = {});
+    SesEnclosure& addSes(const std::vector<Disk*>& slots, const DeviceSpec& spec = {});
+    Array& addArray(Level level, const std::vector<Disk*>& disks, const ArraySpec& spec = {});
+    void makeSingle(Disk& disk, const std::string& name = "Single");
+    /// A global spare, or one dedicated to `array`.
+    void makeSpare(Disk& disk, Array* array = nullptr);
+
+    // Things that happen. They raise the events that go with them.
+
+    void pull(Device& device);
+    /// Puts a pulled device back. A member comes back out of service.
+    void insert(Device& device);
+    void failDisk(Disk& disk);
+    /// A member that is to be rebuilt goes out of service until that is done.
+    void startTask(Array& array, TaskKind kind, std::size_t member = 0);
+    /// Puts `disk` in a member's place, out of service.
+    void replaceMember(Array& array, std::size_t member, Disk& disk);
+    void queueEvent(const Event& event);
+    /// Ends the tasks whose time is up. Every request does this first.
+    void settle();
+
+    // Faults. The first rule that matches answers; every alteration that matches is made.
+
+    /// Answers in the firmware's place, so the request has no effect.
+    void answer(Match match, Reply reply);
+    void fail(Match match, Reply reply = firmwareStatus()) { answer(match, reply); }
+    /// Edits the reply on its way back. Its data is as long as the request's.
+    void alter(Match match, std::function<void(const Request&, Reply&)> edit);
+    void clearFaults();
+    int openError = 0;  ///< errno for every open() of its device node
+
+    // What it has been asked, failed requests included.
+
+    bool logging = true;
+    std::vector<Request> log;
+    std::vector<Request> requests(Op op) const;
+    /// The requests that change something.
+    std::vector<Request> writes() const;
+    void clearLog();
+
+    // What it holds.
+
+    /// The records that wait to be read, oldest first.
+    std::deque<Bytes> events;
+    /// In the order added, pulled ones included.
+    const std::vector<std::unique_ptr<Device>>& devices() const { return devices_; }
+    /// Those that exist, by unit.
+    std::vector<Array*> arrays() const;
+    /// Null if there is none, as with all of these.
+    Array* findArray(std::uint32_t id) const;
+    Device* findDevice(int channel, int id) const;
+    /// The length of its metadata records.
+    std::size_t recordSize() const;
+    /// Whether its devices are listed and addressed as on a parallel bus.
+    bool isParallel() const;
+
+    /// Serves a request whose header the driver has taken apart.
+    Reply serve(Request request);
+
+private:
+    friend class Firmware;
+
+    struct Rule {
+        Match match;
+        int seen = 0;
+        Reply reply{};
+        std::function<void(const Request&, Reply&)> edit{};
+
+        bool takes(const Request& request);
+    };
+
+    template <typename Kind>
+    Kind& attach(std::unique_ptr<Kind> device, const char* product);
+    void resolve(Request& request) const;
+    Array* announceArray(const Bytes& record);
+    void establish(Array& array);
+    void dissolve(Array& array);
+    void assign(Disk& disk, Role role, std::uint32_t arrayId);
+    std::string freeOsName() const;
+    void setMemberState(Disk& disk, MemberState state);
+    void saveRecord(const Array& array);
+    void endTask(Array& array, Event::Code code);
+    void rebuildOnSpares();
+
+    std::vector<std::unique_ptr<Device>> devices_;
+    std::deque<Array> everyArray_;
+    std::array<Array*, 0x100 - kFirstArrayUnit> arrayUnits_{};  // announced ones too
+    std::vector<Rule> rules_;
+};
+
+}  // namespace sim
