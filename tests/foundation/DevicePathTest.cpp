@@ -24,7 +24,8 @@ TEST(DevicePath, AJoinKeepsTheOtherBytesOfTheFirstPath) {
     std::vector<std::uint8_t> expected = {4, 0, 9, 9, 9, 9, 5, 6};
     expected.resize(52, 9);
     const _LDTree joined = LDPathUtils::concat(storedPath(2, 9), {5, 6}).value();
-    EXPECT_THAT(std::vector(joined.bytes().begin(), joined.bytes().end()), ElementsAreArray(expected));
+    EXPECT_THAT(std::vector(joined.bytes().begin(), joined.bytes().end()),
+                ElementsAreArray(expected));
 
     EXPECT_FALSE(LDPathUtils::equals(joined, {9, 9, 5, 6}));
     EXPECT_EQ(LDPathUtils::concat({9, 9}, {5, 6}), (_LDTree{9, 9, 5, 6}));

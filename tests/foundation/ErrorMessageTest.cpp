@@ -25,7 +25,8 @@ TEST(ErrorMessage, FollowsTheReturnCodeAndItsDetail) {
     EXPECT_EQ(messageOf(-2, 29), "Parameter Check failure occured (0x1d)");
     EXPECT_EQ(messageOf(-2, 31), "Specified driver file does not exist.");
     EXPECT_EQ(messageOf(-5, 0), "No further details.");
-    EXPECT_EQ(messageOf(-5, 253), R"(The protocol string was invalid.  Try "TCPIP", "SPX", or "NETBEUI".)");
+    EXPECT_EQ(messageOf(-5, 253),
+              R"(The protocol string was invalid.  Try "TCPIP", "SPX", or "NETBEUI".)");
     EXPECT_EQ(messageOf(-5, 999), "Cannot delete a partitioned logical device.");
     EXPECT_EQ(messageOf(-5, 619), "API failure occurred (0x26b)");
     EXPECT_EQ(messageOf(-5, -1), "API failure occurred (0xffffffff)");

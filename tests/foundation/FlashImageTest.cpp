@@ -57,7 +57,8 @@ TEST_F(UserImage, HandsOutTheImageAndTheControllersItFits) {
     ASSERT_TRUE(reader.isChecksumValid());
     EXPECT_EQ(bytesOf({reader.getImage(), reader.getImageLength()}), image.image);
     EXPECT_THAT((std::array{reader.getVendor(), reader.getDevice(), reader.getSubVendor(),
-                            reader.getSubDevice()}), testing::ElementsAre(1, 2, 3, 4));
+                            reader.getSubDevice()}),
+                testing::ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(reader.getCompatibilityID(), 0);
 }
 

@@ -21,7 +21,8 @@ TEST(ChunkSpec, NamingTheDriveOneWayUnsetsTheOther) {
 }
 
 TEST(LogicalDriveSpec, AResetLeavesNothingOfTheLastRequestButWhatItIsGiven) {
-    LogicalDriveSpec spec(EnumRaidLevel::Raid1, EnumStripeSize::KiB64, std::string(40, 'n').c_str());
+    LogicalDriveSpec spec(EnumRaidLevel::Raid1, EnumStripeSize::KiB64,
+                          std::string(40, 'n').c_str());
     spec.addChunk(0, 1, 0, 100, 0, EnumChunkType::Data);
     spec.setWriteCacheMode(EnumLogicalDriveCacheMode::Off);
     spec.setInitMethod(EnumInitMethod::Normal);

@@ -18,20 +18,31 @@ std::string hexOf(const Buffer& buffer) {
 }
 
 TEST(SCSICommand, BuildsTheStandardCommandBlocks) {
-    const struct { Build build; const char* block; int direction; std::uint32_t transfer, sense; } cases[] = {
+    const struct {
+        Build build;
+        const char* block;
+        int direction;
+        std::uint32_t transfer, sense;
+    } cases[] = {
         {[](auto& c) { c.initInquiry(0); }, "12 00 00 00 FF 00", 4, 255, 255},
         {[](auto& c) { c.initInquiry(0x80); }, "12 01 80 00 FF 00", 4, 255, 255},
         {[](auto& c) { c.initInquiry(0x83, 600, true); }, "12 01 83 02 58 00", 4, 600, 600},
         {[](auto& c) { c.initTestUnitReady(); }, "00 00 00 00 00 00", 5, 0, 255},
         {[](auto& c) { c.initModeSense(8); }, "1A 08 08 00 FF 00", 4, 255, 255},
         {[](auto& c) { c.initModeSelect(24, nullptr); }, "15 11 00 00 18 00", 3, 24, 255},
-        {[](auto& c) { c.initRead(0x01020304, 2, true); }, "28 08 01 02 03 04 00 00 02 00", 4, 1024, 255},
-        {[](auto& c) { c.initWrite(5, 0xFFFF, nullptr, false); }, "2A 00 00 00 00 05 00 FF FF 00", 3, 0xFFFF * 512, 255},
+        {[](auto& c) { c.initRead(0x01020304, 2, true); }, "28 08 01 02 03 04 00 00 02 00", 4, 1024,
+         255},
+        {[](auto& c) { c.initWrite(5, 0xFFFF, nullptr, false); }, "2A 00 00 00 00 05 00 FF FF 00",
+         3, 0xFFFF * 512, 255},
         {[](auto& c) { c.initReadSES(2, 0x1234); }, "1C 01 02 12 34 00", 4, 0x1234, 255},
-        {[](auto& c) { c.initWriteBuffer(5, 0x123456); }, "3B 05 00 00 00 00 12 34 56 00", 3, 0, 255},
-        {[](auto& c) { c.initAtaPassthrough12DownloadMicrocode(7, 0x1234); }, "A1 0A 06 07 34 12 00 00 00 92 00 00", 3, 0, 255},
-        {[](auto& c) { c.initAtaPassthrough12IdentifyDevice(); }, "A1 08 0E 00 01 00 00 00 00 EC 00 00", 4, 512, 255},
-        {[](auto& c) { c.initRead(0xD0, 0xB0, EnumDirection::In); }, "A1 08 0E D0 01 00 4F C2 00 B0 00 00", 0, 512, 0},
+        {[](auto& c) { c.initWriteBuffer(5, 0x123456); }, "3B 05 00 00 00 00 12 34 56 00", 3, 0,
+         255},
+        {[](auto& c) { c.initAtaPassthrough12DownloadMicrocode(7, 0x1234); },
+         "A1 0A 06 07 34 12 00 00 00 92 00 00", 3, 0, 255},
+        {[](auto& c) { c.initAtaPassthrough12IdentifyDevice(); },
+         "A1 08 0E 00 01 00 00 00 00 EC 00 00", 4, 512, 255},
+        {[](auto& c) { c.initRead(0xD0, 0xB0, EnumDirection::In); },
+         "A1 08 0E D0 01 00 4F C2 00 B0 00 00", 0, 512, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.block);

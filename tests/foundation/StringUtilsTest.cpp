@@ -7,7 +7,11 @@ namespace {
 using namespace std::string_literals;
 
 TEST(StringUtils, CopiesDeviceTextsPrintablyAndWithinTheCount) {
-    const struct { const char* source; int count; std::string expected; } cases[] = {
+    const struct {
+        const char* source;
+        int count;
+        std::string expected;
+    } cases[] = {
         {"AB\tC  ", 6, "AB?C\0\0#"s},
         {"ABCDEFGH", 6, "ABCDEF#"},
         {"\xE9\x7F \0X", 6, "?\x7F\0\0###"s},
@@ -24,7 +28,10 @@ TEST(StringUtils, CopiesDeviceTextsPrintablyAndWithinTheCount) {
 
 TEST(StringUtils, TrimsBothEndsAndClearsWhatIsLeftOver) {
     std::pair<std::string, std::string> cases[] = {
-        {" \xE9"s + "a b\t\x80", "a b\0\0\0\0"s}, {"  ", "\0\0"s}, {"ab", "ab"}, {"", ""},
+        {" \xE9"s + "a b\t\x80", "a b\0\0\0\0"s},
+        {"  ", "\0\0"s},
+        {"ab", "ab"},
+        {"", ""},
     };
     for (auto& [text, expected] : cases) {
         StringUtils::trim(text.data());

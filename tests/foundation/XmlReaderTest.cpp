@@ -56,9 +56,20 @@ TEST(XmlReader, ThrowsAtAStraySlashOrAnUnquotedValue) {
 
 TEST(XmlReader, ACutTextEndsTheReadingWithoutAnUnfinishedPiece) {
     expectItems({
-        {"", ""}, {"<", ""}, {"<a", ""}, {"<a/", ""}, {"<a ", "[+a]"}, {"<a b", ""},
-        {"<a b ", "[+a b]"}, {"<a b=", "[+a b]"}, {"<a b='", "[+a b]"}, {"<a b='1", "[+a b]"},
-        {"<a b='1'/", "[+a b=1]"}, {"</", ""}, {"</a", ""}, {"</a junk", "[-a]"},
+        {"", ""},
+        {"<", ""},
+        {"<a", ""},
+        {"<a/", ""},
+        {"<a ", "[+a]"},
+        {"<a b", ""},
+        {"<a b ", "[+a b]"},
+        {"<a b=", "[+a b]"},
+        {"<a b='", "[+a b]"},
+        {"<a b='1", "[+a b]"},
+        {"<a b='1'/", "[+a b=1]"},
+        {"</", ""},
+        {"</a", ""},
+        {"</a junk", "[-a]"},
     });
 }
 
@@ -76,7 +87,12 @@ TEST(XmlReader, ConvertsValuesAlikeOnBothWordSizes) {
     SimpleXmlParser parser(text, sizeof text);
     EXPECT_FALSE(parser.tagIs("a"));
 
-    const struct { const char* name; std::uint32_t u32; std::int32_t i32; std::int64_t i64; } cases[] = {
+    const struct {
+        const char* name;
+        std::uint32_t u32;
+        std::int32_t i32;
+        std::int64_t i64;
+    } cases[] = {
         {"hex", 31, 31, 31},
         {"upper", 0, 0, 0},
         {"big", UINT32_MAX, INT32_MAX, 5000000000},
@@ -116,7 +132,13 @@ TEST(XmlAttributes, TheFirstOfANameWinsAndAnAbsentOneIsEmpty) {
 }
 
 TEST(XmlAttributes, NumbersAreDecimalAndExactIn64Bits) {
-    const struct { const char* text; std::int32_t i32; std::uint32_t u32; std::int64_t i64; std::uint64_t u64; } cases[] = {
+    const struct {
+        const char* text;
+        std::int32_t i32;
+        std::uint32_t u32;
+        std::int64_t i64;
+        std::uint64_t u64;
+    } cases[] = {
         {"-5", -5, 0xFFFFFFFB, -5, 0},
         {"4294967295", INT32_MAX, UINT32_MAX, 4294967295, 4294967295},
         {"-5000000000", INT32_MIN, UINT32_MAX, -5000000000, 0},
