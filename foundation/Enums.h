@@ -136,7 +136,8 @@ enum class EnumLogicalDeviceState : std::int32_t {
 
 enum class EnumLogicalDeviceSubState : std::int32_t { Unset = MAX_LONG };
 
-enum class EnumLogicalDriveCacheMode : std::int32_t { Unknown = 0, Off = 1, On = 2 };
+/// The controller's firmware decides what the alternate mode does.
+enum class EnumLogicalDriveCacheMode : std::int32_t { Unknown = 0, Off = 1, On = 2, Alternate = 4 };
 
 enum class EnumLogicalDriveHasPartition : std::int32_t { No = 0, Yes = 1, Unknown = 2 };
 

@@ -21,6 +21,7 @@ class LinuxZyronaCommand : public LinuxCommand {
 public:
     /// The size of most requests' data area.
     static constexpr int kUsualDataSize = 2048;
+    static constexpr int kSectorSize = 512;
 
     /// `name` is that of the request class, for its construction and destruction lines.
     LinuxZyronaCommand(int adapterID, const _LDTree& path, int dataSize,
@@ -53,7 +54,9 @@ protected:
     using Fields = ZyronaRequest::Fields;
 
     static constexpr std::uint16_t kDeviceTimeout = ZyronaRequest::kDeviceTimeout;
-    static constexpr std::size_t kBriefDump = 128;
+
+    /// How much a dump shows: the start, the header and the start of a metadata record, or all.
+    static constexpr std::size_t kBriefDump = 128, kRecordDump = 732, kWholeDump = ByteView::kRest;
 
     /// A title and the first `size` bytes of something, or as many as it has. No title, no dump.
     struct Dump {
@@ -76,6 +79,12 @@ protected:
     Fields writing(const CommandBlock& cdb, ByteView data = {}) const;
     Fields exchanging(const CommandBlock& cdb, ByteView data) const;
     static Fields withoutData(const CommandBlock& cdb);
+
+    /// A command that the firmware passes on to a device, which gets the short time-out.
+    static Fields toDevice(const CommandBlock& cdb, Direction direction, std::size_t length,
+                           ByteView data = {}) {
+        return {cdb, direction, length, data, kDeviceTimeout};
+    }
 
     /// The read of one of the firmware's own pages.
     Fields readingPage(std::uint8_t page, std::uint8_t portion = 0) const;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "RaidModel/Interface/RaidObject.h"
+#include "foundation/xml/Entities.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ private:
     char text_[kRoom];
     std::size_t length_;
 };
-
-/// The entity for one of the five markup characters, otherwise null.
-const char* entityOf(char character) {
-    switch (character) {
-        case '"': return "&quot;";
-        case '&': return "&amp;";
-        case '\'': return "&apos;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        default: return nullptr;
-    }
-}
 
 const char* replacementOf(char character) {
     return static_cast<unsigned char>(character) < ' ' ? "DELIM" : entityOf(character);
