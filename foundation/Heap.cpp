@@ -1,0 +1,46 @@
+#include "foundation/Heap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+using ReleaseRoutine = void (*)(void*);
+
+// The header is padded in front, so that the data stay aligned as malloc() aligns them.
+constexpr std::size_t kHeaderSize = alignof(std::max_align_t);
+constexpr std::size_t kPadding = kHeaderSize - sizeof(ReleaseRoutine);
+constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() - kHeaderSize;
+
+void* allocate(std::size_t size) noexcept {
+    if (size > kMaxSize) return nullptr;
+    auto* start = static_cast<std::byte*>(std::malloc(kHeaderSize + size));
+    if (!start) return nullptr;
+    ::new (start + kPadding) ReleaseRoutine(dllSafeDeleteMebraVelk);
+    return start + kHeaderSize;
+}
+
+void release(void* data) noexcept {
+    if (!data) return;
+    const ReleaseRoutine routine = static_cast<ReleaseRoutine*>(data)[-1];
+    routine(static_cast<std::byte*>(data) - kHeaderSize);
+}
+
+}  // namespace
+
+void dllSafeDeleteMebraVelk(void* block) noexcept { std::free(block); }
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+
+void operator delete(void* data) noexcept { release(data); }
+void operator delete[](void* data) noexcept { release(data); }
+void operator delete(void* data, std::size_t) noexcept { release(data); }
+void operator delete[](void* data, std::size_t) noexcept { release(data); }
+void operator delete(void* data, const std::nothrow_t&) noexcept { release(data); }
+void operator delete[](void* data, const std::nothrow_t&) noexcept { release(data); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/Enums.h"
+#include "foundation/FixedText.h"
+#include "foundation/GenericRecord.h"
+#include "foundation/os/UnixLocker.h"
+
+/// The newest 99 records of a history, oldest first, in a file that all processes share and that
+/// outlives them. It takes no lock, so use it inside a traced scope.
+///
+/// No failure is reported. A file that cannot be read leaves the list as it was last read; one
+/// that cannot be written keeps its old contents whole.
+class ShMem {
+public:
+    /// The store "/var/lock/MebraShMem-<type><suffix>". `suffix` may be null.
+    ShMem(EnumAdapterType type, const char* suffix);
+    explicit ShMem(const char* path);
+
+    /// Reads the file again.
+    std::int32_t getRecordCount();
+
+    /// These copy from the list as it was last read, and give zeros where there is no such record.
+    void getRecord(GenericRecord* out, std::int32_t index) const;
+    void getFirstRecord(GenericRecord* out) const { getRecord(out, 0); }
+    void getLastRecord(GenericRecord* out) const { getRecord(out, count_ - 1); }
+
+    /// Reads the file again, appends a copy of the record, and replaces the file.
+    void addRecord(const GenericRecord* record);
+
+private:
+    static constexpr std::int32_t kCapacity = 99;
+    static constexpr std::size_t kPathSize = 512;
+
+    bool makeRoom();
+    void _readFile();
+    void _addRecord(const GenericRecord& record);
+    void _writeFile() const;
+
+    FixedText<kPathSize> path_;
+    UnixLocker locker_;  ///< Never taken: the scope around us holds the same semaphore.
+    std::unique_ptr<GenericRecord[]> records_;  ///< Null until there is a record to hold.
+    std::int32_t count_ = 0;
+};
