@@ -13,7 +13,6 @@
 class AdapterFeatures;
 class Buffer;
 class Channel;
-class GenericRecord;
 class LogicalDrive;
 class LogicalDriveSpec;
 class MebraEventCollection;
@@ -23,6 +22,7 @@ class SASChannel;
 class SASConnector;
 class SATAChannel;
 class SCSIChannel;
+struct GenericRecord;
 
 /// One RAID controller. It stamps its ID and library type into all that is added below it, and
 /// keeps lists of those objects by class. A controller family overrides the operations it supports.
