@@ -19,6 +19,8 @@ int semaphoreValue();
 /// How many threads of all processes are waiting for it.
 int semaphoreWaiters();
 void removeSemaphore();
+/// Removes it, and gives the next one the ID 0, as a machine does that has just started.
+void numberSemaphoreZero();
 
 // The clock is what time() and gettimeofday() answer. A forked child goes on with a copy of it.
 // The clocks and sleeps of std::chrono and std::this_thread stay real.

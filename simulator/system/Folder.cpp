@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -113,6 +114,12 @@ bool namesMappedFile(std::string_view name) {
            });
 }
 
+bool semaphoreIsZero = false;
+
+int realSemaphore(int id) {
+    return semaphoreIsZero && id == 0 ? Folder::instance().semaphore() : id;
+}
+
 }  // namespace
 
 MappedPath::MappedPath(const char* name) : path_(name) {
@@ -131,9 +138,28 @@ int sandbox::semaphoreValue() { return semctl(Folder::instance().semaphore(), 0,
 int sandbox::semaphoreWaiters() { return semctl(Folder::instance().semaphore(), 0, GETNCNT); }
 void sandbox::removeSemaphore() { semctl(Folder::instance().semaphore(), 0, IPC_RMID); }
 
+void sandbox::numberSemaphoreZero() {
+    removeSemaphore();
+    semaphoreIsZero = true;
+}
+
 }  // namespace sim
 
 extern "C" int semget(key_t key, int count, int flags) noexcept {
-    return NEXT(semget)(key == sim::kLibraryKey ? sim::Folder::instance().key() : key, count,
-                        flags);
+    if (key != sim::kLibraryKey) return NEXT(semget)(key, count, flags);
+    const int id = NEXT(semget)(sim::Folder::instance().key(), count, flags);
+    return sim::semaphoreIsZero && id != -1 ? 0 : id;
+}
+
+extern "C" int semop(int id, sembuf* operations, std::size_t count) noexcept {
+    return NEXT(semop)(sim::realSemaphore(id), operations, count);
+}
+
+extern "C" int semctl(int id, int number, int command, ...) noexcept {
+    // The fourth argument is a union of a number and pointers; commands that take none ignore it.
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return NEXT(semctl)(sim::realSemaphore(id), number, command, argument);
 }

@@ -1,0 +1,42 @@
+#include "tests/support/ChildProcess.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+ChildProcess::ChildProcess(const std::function<void()>& work) {
+    std::fflush(nullptr);
+    id_ = fork();
+    if (id_ != 0) return;
+    work();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure());
+}
+
+bool ChildProcess::succeeds() {
+    int status = 0;
+    return id_ > 0 && waitpid(std::exchange(id_, -1), &status, 0) > 0 && status == 0;
+}
+
+void ChildProcess::kill() {
+    if (id_ <= 0) return;
+    ::kill(id_, SIGKILL);
+    waitpid(std::exchange(id_, -1), nullptr, 0);
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
