@@ -123,12 +123,14 @@ void RaidObject::writeTo(Writer* writer) const {
 void RaidObject::readElement(SimpleXmlParser& parser, const char* tag,
                              const std::function<void()>& onOtherItem) {
     try {
+        bool opened = false;
         do {
-            if (!parser.tagIs(tag)) {
+            if (!parser.tagIs(tag) || (opened && parser.foundStartTag())) {
                 if (onOtherItem) onOtherItem();
             } else if (parser.foundEndTag()) {
                 return;
             } else {
+                opened = true;
                 attributes.Append(parser.getName(), parser.getValue());
             }
         } while (parser.parseNext());

@@ -124,9 +124,9 @@ protected:
     }
 
     /// Reads from the parser's current item to the end of the element `tag`, or of the text, and
-    /// collects that element's attributes in `attributes`. Each item of another element goes to
-    /// `onOtherItem`, which may build a child from the parser. If anything throws, the children
-    /// built so far are deleted.
+    /// collects that element's attributes in `attributes`. Each item of another element, and the
+    /// start of a nested `tag`, goes to `onOtherItem`, which may build a child from the parser. If
+    /// anything throws, the children built so far are deleted.
     void readElement(SimpleXmlParser& parser, const char* tag,
                      const std::function<void()>& onOtherItem = nullptr);
 
@@ -162,6 +162,16 @@ Node* entryAt(const std::vector<Node*>& list, std::size_t index) {
     return index < list.size() ? list[index] : nullptr;
 }
 
+/// Appends `node` to a list of nodes, unless one there has its address.
+template <typename Node>
+bool appendIfNewAddress(std::vector<Node*>& list, Node* node) {
+    for (const Node* listed : list) {
+        if (listed->getAddr2() == node->getAddr2()) return false;
+    }
+    list.push_back(node);
+    return true;
+}
+
 struct SubtreeDeleter {
     void operator()(RaidObject* node) const {
         node->deleteAllChildren();
@@ -177,6 +187,15 @@ using Owned = std::unique_ptr<Node, SubtreeDeleter>;
 template <typename Node, typename... Arguments>
 Owned<Node> makeOwned(Arguments&&... arguments) {
     return Owned<Node>(new (std::nothrow) Node(std::forward<Arguments>(arguments)...));
+}
+
+/// The same for a rebuild, which must not read on past an element that nobody has consumed: it
+/// throws std::bad_alloc instead.
+template <typename Node, typename... Arguments>
+Owned<Node> makeRebuilt(Arguments&&... arguments) {
+    auto node = makeOwned<Node>(std::forward<Arguments>(arguments)...);
+    if (!node) throw std::bad_alloc();
+    return node;
 }
 
 template <typename Node>

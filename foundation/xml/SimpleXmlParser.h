@@ -31,6 +31,9 @@ public:
     /// Null when the item has no attribute, or one without a value.
     const char* getValue() const { return value_; }
 
+    /// How many bytes have been read.
+    std::uint32_t getOffset() const { return position_ - start_; }
+
     bool foundStartTag() const { return (flags_ & kStartTag) != 0; }
     /// An end tag or "/>".
     bool foundEndTag() const { return (flags_ & kEndTag) != 0; }

@@ -32,9 +32,7 @@ public:
 private:
     class ChunkLinker;
 
-    /// A member, `depth` levels below the logical drive that is being rebuilt.
-    BasicLogicalDrive(Adapter* adapter, SimpleXmlParser& parser, ChunkLinker& linker, int depth);
-
+    // `depth` counts the levels below the logical drive that build() was called on.
     void read(SimpleXmlParser& parser, ChunkLinker& linker, int depth);
     void readMember(SimpleXmlParser& parser, ChunkLinker& linker, int depth);
     void readChunk(SimpleXmlParser& parser, ChunkLinker& linker);
