@@ -66,6 +66,7 @@ public:
 
     std::uint32_t getPhyID() const { return getSASPhyID(); }
     const char* getSASAddress() const { return properties_.SASaddress.c_str(); }
+    const Properties& getProperties() const { return properties_; }
 
 private:
     Properties properties_;
