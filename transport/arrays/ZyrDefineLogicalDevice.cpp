@@ -1,0 +1,17 @@
+#include "transport/arrays/ZyrDefineLogicalDevice.h"
+
+#include "transport/metadata/ZyrMetaData.h"
+
+ZyrDefineLogicalDevice::ZyrDefineLogicalDevice(int adapterID, const _LDTree& path, int length)
+    : LinuxZyronaCommand(adapterID, path, length, "ZyrDefineLogicalDevice") {}
+
+Ret ZyrDefineLogicalDevice::send(const ZyrMetaData& record) {
+    return issue(
+        exchanging(CommandBlock::ten(Opcode::ModeSelect10).transferLength(getInputLength()),
+                   record.getMD()),
+        {.request = {"ZyrDefineLogicalDevice input buffer\n", kRecordDump},
+         .result = "Result of ZyrDefineLogicalDevice command = %d\n",
+         .reply = {"ZyrDefineLogicalDevice output buffer\n", kBriefDump}});
+}
+
+_LDTree ZyrDefineLogicalDevice::getNewPath() const { return _LDTree::read(getZyronaData()); }
