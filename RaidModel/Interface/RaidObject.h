@@ -172,6 +172,14 @@ bool appendIfNewAddress(std::vector<Node*>& list, Node* node) {
     return true;
 }
 
+/// Appends `object` to `list` if it is of the list's class, and tells whether it was.
+template <typename Node>
+bool fileIn(std::vector<Node*>& list, RaidObject* object) {
+    Node* node = objectCast<Node>(object);
+    if (node) list.push_back(node);
+    return node != nullptr;
+}
+
 struct SubtreeDeleter {
     void operator()(RaidObject* node) const {
         node->deleteAllChildren();

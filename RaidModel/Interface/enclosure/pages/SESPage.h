@@ -14,6 +14,7 @@ public:
 
     /// The bytes up to and including the page length, which that length does not count.
     static constexpr std::size_t kUncounted = 4;
+    static constexpr std::size_t kMaxSize = kUncounted + UINT16_MAX;
 
     explicit SESPage(ByteView bytes) : bytes_(bytes) {}
 
