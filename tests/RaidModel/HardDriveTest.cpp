@@ -3,6 +3,8 @@
 #include "RaidModel/Interface/device/HardDrive.h"
 #include "RaidModel/Interface/logical/BasicLogicalDrive.h"
 #include "tests/RaidModel/OneController.h"
+#include "tests/support/FailingAllocations.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -99,6 +101,23 @@ TEST_F(HardDrives, SpareIsAssignedOnceFromEitherSide) {
         HasSubstr(R"( spareType="2" jbod="false" assignedTo="3,5" enclosureID=)");
     EXPECT_THAT(documentOf(spare), assignment);
     EXPECT_THAT(documentOf(HardDrive(spare)), assignment);
+}
+
+TEST_F(HardDrives, CopyWithoutMemoryForTheSpareIDsHasNoneAndLogsIt) {
+    SKIP_WITHOUT_OWN_HEAP();
+    constexpr std::uint32_t kAssignments = 300;
+    HardDrive& spare = addDrive(2);
+    for (std::uint32_t id = 0; id < kAssignments; ++id)
+        spare.addAssignedLogical(&addLogicalDrive(id));
+
+    const HardDrive copy = [&] {
+        const auto shortage = FailingAllocations::nth(1, kAssignments * sizeof(std::int32_t));
+        return HardDrive(spare);
+    }();
+
+    EXPECT_THAT(documentOf(copy), Not(HasSubstr("assignedTo")));
+    EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                HasSubstr("*** Resource Error: pSpareList = new int[spareListSize]; ***"));
 }
 
 TEST_F(HardDrives, SpareMayBeFailedTinyAndWithoutAChannel) {
