@@ -158,11 +158,17 @@ enum class EnumTaskType : std::int32_t {
     Synchronize = 4,
     Verify = 5,
     Rebuild = 6,
+    SecureErase = 13,
 };
 
 enum class EnumTaskState : std::int32_t { None = 0, Running = 2 };
 
-enum class EnumHardDriveTask : std::int32_t {};
+enum class EnumHardDriveTask : std::int32_t {
+    Verify = 1,
+    VerifyAndRepair = 2,
+    Clear = 3,
+    SecureErase = 4,
+};
 
 // Codes that the library only passes through; no Velk controller acts on them.
 

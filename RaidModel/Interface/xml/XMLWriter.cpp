@@ -173,7 +173,7 @@ std::string XMLWriter::str() const {
 }
 
 bool XMLWriter::handOver(char** target) const {
-    return complete_ && handOverText({buffer_, length_}, target);
+    return complete_ && handOverText({buffer_, length_}, target, capacity_);
 }
 
 void XMLWriter::writeAttribute(const char* name, std::string_view value) {
@@ -231,8 +231,8 @@ char XMLWriter::GetHexDigit(char byte, bool high) {
     return "0123456789abcdef"[(high ? byte >> 4 : byte) & 0xF];
 }
 
-bool handOverText(std::string_view text, char** target) {
-    char* copy = new (std::nothrow) char[text.size() + 1];
+bool handOverText(std::string_view text, char** target, std::size_t minSize) {
+    char* copy = new (std::nothrow) char[std::max(text.size() + 1, minSize)];
     if (!copy) return false;
     copy[text.copy(copy, text.size())] = '\0';
     delete[] * target;

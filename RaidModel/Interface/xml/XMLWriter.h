@@ -96,6 +96,6 @@ private:
     bool complete_ = true;
 };
 
-/// Stores a new array with `text` in `*target`, and frees the array that was there. Answers false
-/// and leaves `*target` alone when there is no memory.
-[[nodiscard]] bool handOverText(std::string_view text, char** target);
+/// Stores a new array with `text`, of at least `minSize` bytes, in `*target`, and frees the array
+/// that was there. Answers false and leaves `*target` alone when there is no memory.
+[[nodiscard]] bool handOverText(std::string_view text, char** target, std::size_t minSize = 0);
