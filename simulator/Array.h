@@ -57,6 +57,8 @@ struct Array {
     ArrayStatus status() const;
     /// The record with the members' states and the task as they are now.
     Bytes currentRecord() const;
+    /// Sets the entry of a member, or the spare's after them, in the record.
+    void enter(std::size_t index, const Member& member);
 };
 
 }  // namespace sim

@@ -87,6 +87,8 @@ public:
     /// Null if there is none, as with all of these.
     Array* findArray(std::uint32_t id) const;
     Device* findDevice(int channel, int id) const;
+    /// 0x5000000000000000 and the host number << 16.
+    std::uint64_t sasAddress() const;
     /// The length of its metadata records.
     std::size_t recordSize() const;
     /// Whether its devices are listed and addressed as on a parallel bus.
@@ -110,12 +112,15 @@ private:
     template <typename Kind>
     Kind& attach(std::unique_ptr<Kind> device, const char* product);
     void resolve(Request& request) const;
+    Bytes newRecord(const std::vector<Disk*>& disks, const ArraySpec& spec, bool mirrored) const;
     Array* announceArray(const Bytes& record);
     void establish(Array& array);
     void dissolve(Array& array);
     void assign(Disk& disk, Role role, std::uint32_t arrayId);
     std::string freeOsName() const;
     void setMemberState(Disk& disk, MemberState state);
+    void raiseHotPlug(const Device& device, Event::Code code);
+    void assemble();
     void saveRecord(const Array& array);
     void endTask(Array& array, Event::Code code);
     void rebuildOnSpares();

@@ -36,6 +36,8 @@ struct Capabilities {
     bool reactivation = true;
     bool markBootable = true;
     bool lba64 = true;
+
+    std::size_t slotCount() const { return memberSlots ? memberSlots : 5; }
 };
 
 struct Pci {

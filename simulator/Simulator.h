@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <mutex>
 
 #include "simulator/Controller.h"
@@ -26,6 +28,7 @@ std::vector<Controller*> controllers();
 
 /// "/dev/pelnor-0"
 std::string nodeName(const Controller& controller);
+dev_t deviceNumber(const Controller& controller);
 
 /// Requests and the operations of Controller take this lock themselves. Hold it to touch data
 /// members while another thread may be sending requests.

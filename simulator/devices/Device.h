@@ -10,6 +10,10 @@ namespace sim {
 constexpr std::uint8_t kDisk = 0, kTape = 1, kProcessor = 3, kCdRom = 5, kChanger = 8,
                        kEnclosureServices = 13;
 
+/// The SAS code for 3 or 1.5 Gbit/s; and the byte that gives it as programmed and hardware limit.
+constexpr std::uint8_t linkRate(bool fast) { return fast ? 9 : 8; }
+constexpr std::uint8_t linkRateLimits(bool fast) { return linkRate(fast) << 4 | linkRate(fast); }
+
 /// What describes a device. Empty texts and numbers of -1 or 0 are filled in when it is added.
 struct DeviceSpec {
     int channel = 0;  ///< always 0 on parallel SCSI and SATA
@@ -39,7 +43,8 @@ public:
 
     const std::uint8_t type;
     std::uint8_t unit = 0;
-    bool present = true;  ///< see Controller::pull()
+    std::uint64_t attachedAddress = 0;  ///< the controller's
+    bool present = true;                ///< see Controller::pull()
     bool ready = true;
     Bytes vpdPages{0x00, 0x80, 0x83};
 
@@ -52,6 +57,7 @@ public:
     virtual Reply execute(const Request& request);
 
 protected:
+    static Reply cutTo(std::size_t allocationLength, Reply reply);
     virtual Bytes inquiryData() const;
 
 private:

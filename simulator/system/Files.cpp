@@ -16,6 +16,7 @@
 
 #include "simulator/system/MappedPath.h"
 #include "simulator/system/Next.h"
+#include "simulator/system/Node.h"
 
 using sim::MappedPath;
 
@@ -24,7 +25,17 @@ namespace {
 int openMapped(int folder, const char* name, int flags, va_list rest) {
     const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = creates ? va_arg(rest, mode_t) : 0;
-    return NEXT(openat)(folder, MappedPath(name), flags, mode);
+    const MappedPath path(name);
+    const int descriptor = NEXT(openat)(folder, path, flags, mode);
+    return path.isNode() && descriptor >= 0 ? sim::node::admit(descriptor) : descriptor;
+}
+
+template <typename Function, typename Status>
+int examine(Function realStat, const char* name, Status* status) {
+    const MappedPath path(name);
+    const int result = realStat(path, status);
+    if (result == 0 && path.isNode()) sim::node::disguise(*status);
+    return result;
 }
 
 int makeTemporary(char* pattern, int flags) {
@@ -66,16 +77,16 @@ int mkostemp(char* pattern, int flags) { return makeTemporary(pattern, flags); }
 int mkostemp64(char* pattern, int flags) { return makeTemporary(pattern, flags | O_LARGEFILE); }
 
 int stat(const char* name, struct stat* status) noexcept {
-    return NEXT(stat)(MappedPath(name), status);
+    return examine(NEXT(stat), name, status);
 }
 int stat64(const char* name, struct stat64* status) noexcept {
-    return NEXT(stat64)(MappedPath(name), status);
+    return examine(NEXT(stat64), name, status);
 }
 int lstat(const char* name, struct stat* status) noexcept {
-    return NEXT(lstat)(MappedPath(name), status);
+    return examine(NEXT(lstat), name, status);
 }
 int lstat64(const char* name, struct stat64* status) noexcept {
-    return NEXT(lstat64)(MappedPath(name), status);
+    return examine(NEXT(lstat64), name, status);
 }
 
 int truncate(const char* name, off_t size) noexcept {
@@ -113,7 +124,9 @@ int unlink(const char* name) noexcept { return NEXT(unlink)(MappedPath(name)); }
 key_t ftok(const char* name, int project) noexcept { return NEXT(ftok)(MappedPath(name), project); }
 
 int mknod(const char* name, mode_t mode, dev_t device) noexcept {
-    return NEXT(mknod)(MappedPath(name), mode, device);
+    const MappedPath path(name);
+    if (path.isNode() && S_ISCHR(mode)) return sim::node::make(path, mode, device);
+    return NEXT(mknod)(path, mode, device);
 }
 
 }  // extern "C"
