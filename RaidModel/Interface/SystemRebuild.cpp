@@ -10,7 +10,7 @@ void System::buildChildren(SimpleXmlParser& parser) {
             if (parser.foundEndTag()) return;
             attributes.Append(parser.getName(), parser.getValue());
         } else if (parser.foundStartTag() && parser.tagIs(Adapter::kElementName)) {
-            addChild(makeOwned<Adapter>(parser).release());
+            addChild(makeRebuilt<Adapter>(parser).release());
         }
     }
 }

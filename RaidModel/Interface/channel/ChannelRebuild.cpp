@@ -19,13 +19,13 @@ void Channel::readChannel(Adapter* adapter, SimpleXmlParser& parser) {
 }
 
 Owned<RaidObject> Channel::readDevice(SimpleXmlParser& parser) {
-    if (parser.tagIs("HardDrive")) return makeOwned<HardDrive>(adapter_, this, parser);
-    if (parser.tagIs("TapeDrive")) return makeOwned<TapeDrive>(adapter_, this, parser);
-    if (parser.tagIs("CDROMDrive")) return makeOwned<CDROMDrive>(adapter_, this, parser);
-    if (parser.tagIs("PhysicalDevice")) return makeOwned<OtherDevice>(adapter_, this, parser);
-    if (parser.tagIs("Enclosure")) return makeOwned<Enclosure>(adapter_, this, parser);
+    if (parser.tagIs("HardDrive")) return makeRebuilt<HardDrive>(adapter_, this, parser);
+    if (parser.tagIs("TapeDrive")) return makeRebuilt<TapeDrive>(adapter_, this, parser);
+    if (parser.tagIs("CDROMDrive")) return makeRebuilt<CDROMDrive>(adapter_, this, parser);
+    if (parser.tagIs("PhysicalDevice")) return makeRebuilt<OtherDevice>(adapter_, this, parser);
+    if (parser.tagIs("Enclosure")) return makeRebuilt<Enclosure>(adapter_, this, parser);
     if (parser.tagIs("SESEnclosureDevice") && isInstanceOf(SASChannel::kTypeName)) {
-        return makeOwned<SES2EnclosureDevice>(adapter_, this, parser);
+        return makeRebuilt<SES2EnclosureDevice>(adapter_, this, parser);
     }
     return nullptr;
 }

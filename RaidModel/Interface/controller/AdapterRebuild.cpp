@@ -21,9 +21,9 @@ Owned<RaidObject> readChannel(Adapter* adapter, SimpleXmlParser& parser) {
     const std::string_view typeName = parser.getValue();
     const auto contains = [&](const char* base) { return typeName.find(base) != typeName.npos; };
 
-    if (contains(SCSIChannel::kTypeName)) return makeOwned<SCSIChannel>(adapter, parser);
-    if (contains(SATAChannel::kTypeName)) return makeOwned<SATAChannel>(adapter, parser);
-    if (contains(SASChannel::kTypeName)) return makeOwned<SASChannel>(adapter, parser);
+    if (contains(SCSIChannel::kTypeName)) return makeRebuilt<SCSIChannel>(adapter, parser);
+    if (contains(SATAChannel::kTypeName)) return makeRebuilt<SATAChannel>(adapter, parser);
+    if (contains(SASChannel::kTypeName)) return makeRebuilt<SASChannel>(adapter, parser);
     return nullptr;
 }
 
@@ -32,9 +32,10 @@ Owned<RaidObject> readChannel(Adapter* adapter, SimpleXmlParser& parser) {
 Owned<RaidObject> readChild(Adapter* adapter, SimpleXmlParser& parser) {
     if (parser.tagIs(Channel::kTypeName)) return readChannel(adapter, parser);
     if (!parser.foundStartTag()) return nullptr;
-    if (parser.tagIs(LogicalDrive::kTypeName)) return makeOwned<BasicLogicalDrive>(adapter, parser);
-    if (parser.tagIs(SASPhy::kTypeName)) return makeOwned<SASPhy>(parser);
-    if (parser.tagIs(SASConnector::kTypeName)) return makeOwned<SASConnector>(parser);
+    if (parser.tagIs(LogicalDrive::kTypeName))
+        return makeRebuilt<BasicLogicalDrive>(adapter, parser);
+    if (parser.tagIs(SASPhy::kTypeName)) return makeRebuilt<SASPhy>(parser);
+    if (parser.tagIs(SASConnector::kTypeName)) return makeRebuilt<SASConnector>(parser);
     return nullptr;
 }
 
