@@ -6,17 +6,16 @@
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "foundation/Enums.h"
 #include "transport/SasFields.h"
+#include "transport/zyrona/ModePage.h"
 
 namespace {
 
 constexpr std::uint8_t kPortPage = 0x19, kPhySubpage = 1;
-constexpr std::uint8_t kChangeableValues = 0x40;
-constexpr std::uint8_t kPageFormatAndSave = 0x11;
 
 // Both forms of the page, counted from the start of the mode data.
 constexpr std::size_t kReservedOnSelect = 3;  // mode data length, medium type, device parameter
 constexpr std::size_t kPageCode = 12;
-constexpr std::uint8_t kSavable = 0x80, kSubpageFormat = 0x40;
+constexpr std::uint8_t kSubpageFormat = 0x40;
 
 // The short form.
 constexpr std::size_t kShortSize = sizeof(QRVX_SAS_SSP_PORT_CONTROL_PAGE0);
@@ -42,12 +41,12 @@ int attachedType(ByteView phy) { return phy.u8(kAttachedType) >> 4 & 0x07; }
 int negotiatedRate(ByteView phy) { return phy.u8(kNegotiatedRate) & 0x0F; }
 
 bool isShortPage(ByteView page) {
-    return (page.u8(kPageCode) & ~kSavable) == kPortPage &&
+    return (page.u8(kPageCode) & ~ModePage::kSavable) == kPortPage &&
            page.u8(kPageLength) == kShortPageLength;
 }
 
 bool isPhyPage(ByteView page) {
-    return (page.u8(kPageCode) & ~kSavable) == (kSubpageFormat | kPortPage) &&
+    return (page.u8(kPageCode) & ~ModePage::kSavable) == (kSubpageFormat | kPortPage) &&
            page.u8(kSubpage) == kPhySubpage;
 }
 
@@ -77,7 +76,7 @@ void ZyrProtocolSpecificPort::getCurrentPage0() {
 }
 
 void ZyrProtocolSpecificPort::getChangeablePage0() {
-    issueModeSense(kChangeableValues | kPortPage, 0, kShortSize,
+    issueModeSense(ModePage::kChangeableValues | kPortPage, 0, kShortSize,
                    "\nZyrProtocolSpecificPort (getChangeablePage0) input buffer\n");
     const ByteView mask = reply();
     if (!isShortPage(mask)) {
@@ -93,13 +92,7 @@ void ZyrProtocolSpecificPort::setCurrentPage0(const QRVX_SAS_SSP_PORT_CONTROL_PA
         refuse();
         return;
     }
-    build({.cdb = CommandBlock::six(Opcode::ModeSelect6)
-                      .flags(kPageFormatAndSave)
-                      .transferLength(kShortSize),
-           .direction = Direction::Out,
-           .dataLength = kShortSize,
-           .data = page->bytes,
-           .timeout = kDeviceTimeout});
+    build(toDevice(ModePage::selectAndSave(kShortSize), Direction::Out, kShortSize, page->bytes));
     diagnoseBytes(Diagnostic::Requests,
                   "\nZyrProtocolSpecificPort (setCurrentPage0) command buffer\n",
                   buffer().sub(0, kBriefDump));
@@ -117,7 +110,7 @@ bool ZyrProtocolSpecificPort::setITNexusLossTime(std::uint16_t time) {
     reply().copyTo(page.bytes.data(), kShortSize);
     const MutableByteView bytes(page.bytes);
     bytes.sub(0, kReservedOnSelect).fill(0);
-    bytes.setFlag(kPageCode, kSavable, false);
+    bytes.setFlag(kPageCode, ModePage::kSavable, false);
     bytes.setU8(kReserved, 0);
     bytes.setBe16(kLossTime, time);
     setCurrentPage0(&page);
@@ -178,13 +171,7 @@ int ZyrProtocolSpecificPort::getCurrentSpeed() const {
 
 void ZyrProtocolSpecificPort::issueModeSense(std::uint8_t page, std::uint8_t subpage,
                                              std::size_t length, const char* title) {
-    issue({.cdb = CommandBlock::six(Opcode::ModeSense6)
-                      .page(page)
-                      .subpage(subpage)
-                      .transferLength(length),
-           .direction = Direction::In,
-           .dataLength = length,
-           .timeout = kDeviceTimeout},
+    issue(toDevice(ModePage::sense(page, length).subpage(subpage), Direction::In, length),
           {.request = {title, kBriefDump}});
 }
 

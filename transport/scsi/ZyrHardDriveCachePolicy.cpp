@@ -1,18 +1,14 @@
 #include "transport/scsi/ZyrHardDriveCachePolicy.h"
 
+#include "transport/zyrona/ModePage.h"
+
 namespace {
 
 constexpr int kListSize = sizeof(QRVX_CACHE_PAGE);
 constexpr std::size_t kDescriptorLength = 3, kPageCode = 12, kFlags = 14;
 constexpr std::uint8_t kDescriptorSize = 8;
-constexpr std::uint8_t kCachingPage = 0x08, kPageCodeMask = 0x3F, kChangeableValues = 0x40,
-                       kSavable = 0x80;
+constexpr std::uint8_t kCachingPage = 0x08, kPageCodeMask = 0x3F;
 constexpr std::uint8_t kWriteCacheEnable = 0x04, kTuningFlags = 0xF8;
-constexpr std::uint8_t kPageFormat = 0x10, kSavePages = 0x01;
-
-CommandBlock modeSense(std::uint8_t page) {
-    return CommandBlock::six(Opcode::ModeSense6).page(page).transferLength(kListSize);
-}
 
 // Without the block descriptor the page begins earlier, and an edit would hit other settings.
 bool holdsCachingPage(ByteView list) {
@@ -27,7 +23,7 @@ QRVX_CACHE_PAGE withWriteCache(ByteView current, bool on) {
     // MODE SELECT reserves the start of the header and the savable bit.
     const MutableByteView list(page);
     list.sub(0, kDescriptorLength).fill(0);
-    list.setFlag(kPageCode, kSavable, false);
+    list.setFlag(kPageCode, ModePage::kSavable, false);
     list.setFlag(kFlags, kTuningFlags, false);
     list.setFlag(kFlags, kWriteCacheEnable, on);
     return page;
@@ -42,7 +38,7 @@ ZyrHardDriveCachePolicy::ZyrHardDriveCachePolicy(int adapterID, const _LDTree& p
 }
 
 void ZyrHardDriveCachePolicy::getCurrent() {
-    issue(toDevice(modeSense(kCachingPage), Direction::In, kListSize),
+    issue(toDevice(ModePage::sense(kCachingPage, kListSize), Direction::In, kListSize),
           {.request = {"\nZyrHardDriveCachePolicy (getCurrent) input buffer\n", kBriefDump},
            .always = true});
     currentRead_ = holdsCachingPage(reply());
@@ -51,17 +47,15 @@ void ZyrHardDriveCachePolicy::getCurrent() {
 }
 
 void ZyrHardDriveCachePolicy::getChangeable() {
-    issue(toDevice(modeSense(kCachingPage | kChangeableValues), Direction::In, kListSize),
+    issue(toDevice(ModePage::sense(kCachingPage | ModePage::kChangeableValues, kListSize),
+                   Direction::In, kListSize),
           {.request = {"\nZyrHardDriveCachePolicy (getChangeable) input buffer\n", kBriefDump}});
     changeable_ = holdsCachingPage(reply()) && reply().flag(kFlags, kWriteCacheEnable);
     if (isCommandOK() && isOn(Diagnostic::Replies)) traceReply("getChangeable", changeable_);
 }
 
 void ZyrHardDriveCachePolicy::setCurrent(bool /*on*/, const QRVX_CACHE_PAGE& page) {
-    const CommandBlock cdb = CommandBlock::six(Opcode::ModeSelect6)
-                                 .flags(kPageFormat | kSavePages)
-                                 .transferLength(kListSize);
-    issue(toDevice(cdb, Direction::Out, kListSize, page),
+    issue(toDevice(ModePage::selectAndSave(kListSize), Direction::Out, kListSize, page),
           {.request = {"\nZyrHardDriveCachePolicy (setCurrent) input buffer\n", kBriefDump},
            .result = "Result of page write = %d\n"});
     if (isCommandOK() && isOn(Diagnostic::Replies)) traceReply("setCurrent", enabled_);

@@ -1,6 +1,7 @@
 #include "transport/scsi/ZyrHardDriveSMARTData.h"
 
 #include "transport/zyrona/FixedSense.h"
+#include "transport/zyrona/ModePage.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ ZyrHardDriveSMARTData::ZyrHardDriveSMARTData(int adapterID, const _LDTree& path)
 }
 
 void ZyrHardDriveSMARTData::getPage() {
-    const CommandBlock cdb =
-        CommandBlock::six(Opcode::ModeSense6).page(kExceptionsPage).transferLength(kPageLength);
-    issue(toDevice(cdb, Direction::In, kPageLength),
+    issue(toDevice(ModePage::sense(kExceptionsPage, kPageLength), Direction::In, kPageLength),
           {.request = {"\nZyrHardDriveSMARTData (getPage) input buffer\n", kBriefDump},
            .reply = {"ZyrHardDriveSMARTData (getPage) output buffer\n", kWholeDump}});
 }
