@@ -90,8 +90,9 @@ std::string senseDetails(const _EventLog& record) {
 
     constexpr std::size_t kFirstDetail = 15;
     std::string text = " SenseData( ";
-    for (const std::uint8_t byte : ByteView(record.sense).sub(kFirstDetail))
+    for (const std::uint8_t byte : ByteView(record.sense).sub(kFirstDetail)) {
         text += piece("%02X ", byte);
+    }
     return text + ")";
 }
 

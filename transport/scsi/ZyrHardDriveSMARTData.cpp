@@ -33,8 +33,9 @@ void ZyrHardDriveSMARTData::getSenseData() {
     if (!isCommandOK() || sense.key() != kNoSense) return;
 
     if (sense.asc() == kFailurePredicted &&
-        (sense.ascq() == kThresholdExceeded || sense.ascq() == kTestReport))
+        (sense.ascq() == kThresholdExceeded || sense.ascq() == kTestReport)) {
         errorOccurred_ = true;
+    }
     diagnose(Diagnostic::Replies,
              "ZyrHardDriveSMARTData (getSenseData) output buffer, SMART error : %d\n",
              errorOccurred_);

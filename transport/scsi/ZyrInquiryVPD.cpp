@@ -83,8 +83,9 @@ ZyrInquiryVPD::ZyrInquiryVPD(int adapterID, const _LDTree& path, int lun)
 }
 
 void ZyrInquiryVPD::init() {
-    for (const std::uint8_t code : readWholePage(kSupportedPages).sub(kHeaderSize))
+    for (const std::uint8_t code : readWholePage(kSupportedPages).sub(kHeaderSize)) {
         supportedPages_.set(code);
+    }
 }
 
 void ZyrInquiryVPD::getPage(std::uint8_t code, std::uint16_t length) {

@@ -37,9 +37,11 @@ Ret ZyrSCSIPassthrough::send() {
            .reply = {"ZyrSCSIPassthrough (send) output buffer\n", kReplyDump}});
     if (ret.getReturn() == Ret::kBadParameter) return ret;
 
-    if (direction != Direction::Out)
+    if (direction != Direction::Out) {
         command_.getReadData().mutableView().setBytes(0, getZyronaData());
-    if (wantsSense(wanted))
+    }
+    if (wantsSense(wanted)) {
         command_.setSenseData(Buffer(getZyronaRequest().getRQ_SenseData().sub(0, kSenseSize)));
+    }
     return ret;
 }
