@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/LDTree.h"
+#include "foundation/Ret.h"
+#include "transport/metadata/ZyrMetaData.h"
+
+class VelkAdapter;
+class VelkBasicLogicalDrive;
+class VelkHardDrive;
+
+// Making, reading and writing the metadata records of a controller's drives and arrays.
+
+/// All zeros, in the controller's layout.
+ZyrMetaData blankRecord(const VelkAdapter& adapter);
+
+/// What every new record starts from: signature, version and drive geometry.
+ZyrMetaData signedRecord(const VelkAdapter& adapter);
+
+/// The present time, as records hold it.
+std::uint32_t recordTime();
+
+/// What a record says about one member or spare.
+struct RecordEntry {
+    std::uint16_t state = 0;
+    std::uint32_t capacity = 0;
+    std::uint32_t firstBlock = 0;
+    std::uint32_t lastBlock = 0;
+    std::uint16_t channelID = 0;
+    std::uint16_t deviceID = 0;
+};
+
+/// An entry outside the record reads as zeros and is not written.
+RecordEntry getEntry(ZyrMetaData& record, int index);
+void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry);
+
+/// The drive's own record, or the array's as the controller has it. A failure leaves `record` as
+/// it was.
+Ret readRecord(const VelkHardDrive& drive, ZyrMetaData& record);
+Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record);
+
+/// Writes through the drive's physical path, or through `path`.
+Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record);
+Ret writeRecord(int adapterID, const _LDTree& path, const ZyrMetaData& record);
+
+/// Writes the drive its copy of an array's record, in which it is entry `index`.
+Ret writeMemberRecord(const VelkHardDrive& drive, ZyrMetaData& record, int index);
