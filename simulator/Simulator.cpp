@@ -13,7 +13,8 @@ namespace {
 constexpr int kFirstHost = 2, kFirstMajor = 240, kFirstBus = 3;
 
 struct Machine {
-    std::recursive_mutex mutex;
+    /// The last is this process's. A forked child cannot unlock its parent's, so it adds its own.
+    std::deque<std::recursive_mutex> mutexes{1};
     std::vector<std::unique_ptr<Controller>> controllers;
 
     /// Never destroyed: other threads and unload routines may outlast ours.
@@ -23,9 +24,10 @@ struct Machine {
     }
 
     Machine() {
-        // A child gets the hardware between two requests. It cannot unlock its parent's mutex.
-        pthread_atfork([] { instance().mutex.lock(); }, [] { instance().mutex.unlock(); },
-                       [] { std::construct_at(&instance().mutex); });
+        // A child gets the hardware between two requests.
+        pthread_atfork([] { instance().mutexes.back().lock(); },
+                       [] { instance().mutexes.back().unlock(); },
+                       [] { instance().mutexes.emplace_back(); });
     }
 };
 
@@ -73,7 +75,7 @@ void publish(const Controller& controller) {
 }  // namespace
 
 std::unique_lock<std::recursive_mutex> lock() {
-    return std::unique_lock(Machine::instance().mutex);
+    return std::unique_lock(Machine::instance().mutexes.back());
 }
 
 Controller& addController(const ControllerSpec& spec) {
