@@ -134,7 +134,13 @@ enum class EnumLogicalDeviceState : std::int32_t {
     ImpairedSuspended = 10,
 };
 
-enum class EnumLogicalDeviceSubState : std::int32_t { Unset = MAX_LONG };
+/// The two notices only pass the firmware's word on to the host.
+enum class EnumLogicalDeviceSubState : std::int32_t {
+    Notice = 5,
+    Unrecoverable = 6,  ///< Offline, and beyond reactivation.
+    ArrayNotice = 9,
+    Unset = MAX_LONG,
+};
 
 /// The controller's firmware decides what the alternate mode does.
 enum class EnumLogicalDriveCacheMode : std::int32_t { Unknown = 0, Off = 1, On = 2, Alternate = 4 };
@@ -155,6 +161,7 @@ enum class EnumPriorityLevel : std::int32_t { High = 0, Medium = 1, Low = 2 };
 enum class EnumTaskType : std::int32_t {
     None = 0,
     Initialize = 1,
+    Other = 2,  ///< A task that only the firmware starts.
     Synchronize = 4,
     Verify = 5,
     Rebuild = 6,

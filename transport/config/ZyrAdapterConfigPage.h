@@ -7,6 +7,11 @@
 /// A unit page read as one channel of the controller, with its PCI identity and limits.
 class ZyrAdapterConfigPage : public ZyrConfigPage {
 public:
+    /// Of getAT_PhysInterface(). Any other value is a parallel bus as well.
+    enum Interface : std::uint16_t { kSCSI = 1, kSAS = 5, kSATA = 7, kSataOnSAS = 8 };
+    /// Of getAT_Status(), on a SAS controller.
+    enum Status : std::uint8_t { kNotResponding = 1, kRecoveredConfigErrors = 2 };
+
     explicit ZyrAdapterConfigPage(ByteView bytes) : ZyrConfigPage(bytes) {}
 
     _LDTree getAT_Path() const { return path(); }

@@ -7,6 +7,23 @@
 /// A unit page read as a physical or logical device; its access type tells which.
 class ZyrDeviceConfigPage : public ZyrConfigPage {
 public:
+    enum AccessType : std::uint8_t {
+        kDisk = 1,  ///< One that is neither a member of an array nor a spare.
+        kRaid0 = 2,
+        kRaid1 = 3,
+        kRaid10 = 4,
+        kSpare = 7,
+        kNonDisk = 8,
+        kOtherNonDisk = 12,
+    };
+    enum Status : std::uint16_t { kOffline = 1, kDegraded = 2 };
+    enum SubStatus : std::uint16_t {
+        kNotice = 1,
+        kUnrecoverable = 2,
+        kAccessBlocked = 5,
+        kArrayNotice = 6,
+    };
+
     explicit ZyrDeviceConfigPage(ByteView bytes) : ZyrConfigPage(bytes) {}
 
     _LDTree getDT_Path() const { return path(); }

@@ -20,11 +20,22 @@ struct _SASDeviceDef {
 /// both forms of record.
 class ZyrDeviceDef {
 public:
+    /// The bits of getSD_ExtendedAttributes().
+    enum Attribute {
+        kConfiguredSingle = 0x01,
+        kPfaError = 0x02,
+        kWriteCacheOn = 0x04,
+        kSata = 0x08
+    };
+    /// A bit of getSD_Capability().
+    static constexpr int kPfaSupported = 0x04;
+
     ZyrDeviceDef() = default;
     explicit ZyrDeviceDef(const _SCSIDeviceDef* record);
     explicit ZyrDeviceDef(const _SASDeviceDef* record);
 
     bool isSAS() const { return isSAS_; }
+    bool has(Attribute bit) const { return (extendedAttributes_ & bit) != 0; }
 
     int getSD_Channel() const { return channel_; }
     int getSD_Device() const { return device_; }

@@ -8,6 +8,10 @@
 /// Sent by the constructor; after a failure every field reads 0.
 class ZyrDeviceFuncPage : public LinuxZyronaCommand {
 public:
+    enum Function : std::uint8_t { kVerify = 1, kRebuild = 2, kInitialize = 3, kOtherTask = 4 };
+    /// Of getDF_PhysState().
+    enum MemberState : std::uint16_t { kOutOfService = 1, kRebuilding = 3 };
+
     ZyrDeviceFuncPage(int adapterID, const _LDTree& devicePath);
 
     void getPage();

@@ -21,6 +21,11 @@ public:
     /// What the library signs its records with.
     static constexpr std::string_view kOwnSignature = "QUORVEX ARRAY";
 
+    /// A bit of SH_VelkFlags: the running verification also repairs.
+    static constexpr std::uint8_t kSynchronizing = 0x01;
+    /// The SD_CheckpointActivity of an unfinished rebuild.
+    static constexpr std::uint8_t kRebuildActivity = 2;
+
     /// `length` bytes with `slots` member entries, both as the controller lays its records out.
     ZyrMetaData(int length, std::uint8_t slots);
     ZyrMetaData(const ZyrMetaData& other);

@@ -12,6 +12,8 @@ class ZyrStoredMember {
 public:
     static constexpr std::size_t kSize = 20;
 
+    enum State : std::uint16_t { kInService = 0, kOutOfService = 1, kMissing = 2 };
+
     /// The SM_PhysType of a member that is an extent of a drive.
     static constexpr std::uint16_t kDriveExtent = 0;
 

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "RaidModel/Interface/controller/Adapter.h"
+#include "foundation/LDTree.h"
+#include "foundation/ShMem.h"
+#include "transport/config/ZyrDeviceDef.h"
+#include "velk/VelkNode.h"
+#include "velk/controller/Models.h"
+
+class ZyrMetaData;
+
+/// One Velk controller as it was when the tree was built. Operations change the controller, not
+/// this object: their effect shows in the next build. It takes no lock, and neither do its
+/// process-wide tables, so use it inside a traced scope.
+class VelkAdapter : public VelkNode<VelkAdapter, Adapter> {
+public:
+    static constexpr char kTypeName[] = "VelkAdapter";
+
+    /// The known models, the more specific first, and then a row of zeros.
+    static const ControllerModel Chips[];
+
+    /// What a controller is made with. The build fills in the rest as it learns it.
+    struct Description {
+        std::uint32_t adapterID = 0;
+        EnumControllerStatus status = EnumControllerStatus::Okay;
+        AdapterLimits limits{};
+        std::int32_t maxConfiguredDrives = 0;
+        std::int32_t maxGlobalSpares = 0;
+        std::int32_t maxAssignedSparesPerArray = 0;
+        std::uint16_t iocNumber = 0;
+        std::uint32_t uniqueID = 0;
+        _LDTree path{};
+        std::uint32_t reservedInBeginning = 0;
+        std::uint32_t reservedInEnd = 0;
+    };
+
+    /// Asks a controller for all it has, and builds that part of the tree. One that does not tell
+    /// its path gives a bare controller that is NotResponding; one that then does not describe
+    /// itself gives null. Whatever else cannot be read is left out.
+    static Owned<VelkAdapter> build(int adapterID, const char* driverName);
+
+    VelkAdapter();
+    /// The caller adds `featureTable` as a child, which makes the tree its owner.
+    VelkAdapter(const Description& description, AdapterFeatures* featureTable);
+    /// Also takes the path and the array counts, and opens the same event store. A copy has no
+    /// feature table, so its flags read as 0.
+    VelkAdapter(const VelkAdapter& other);
+
+    void writeTo(Writer* writer) const override;
+
+    // Operations on the controller
+
+    using Adapter::getProgress;
+    /// The task of the first logical drive that reports one. Always succeeds.
+    Ret getProgress(Progress& progress) override;
+    /// Switches the light of every hard drive, and succeeds whatever they answer.
+    Ret identifyDevice(bool on) override;
+    Ret scanForDrives(bool inBackground) override;
+    /// These controllers leave nothing to clean.
+    void cleanConfiguration() {}
+
+    // What the controller reported
+
+    _LDTree getPath() const { return path_; }
+    /// The whole path of what the controller names by `relative`; none if that would be too long.
+    std::optional<_LDTree> pathOf(const _LDTree& relative) const;
+    /// The SCSI host number.
+    std::uint16_t getIOCNumber() const { return iocNumber_; }
+    /// Empty unless the controller is a known model.
+    std::string getDriverName() const { return driverName_; }
+    EnumChannelType getChannelType() const { return channelType_; }
+
+    std::int32_t getNumBasicArrays() const { return numBasicArrays_; }
+    void setNumBasicArrays(std::int32_t count) { numBasicArrays_ = count; }
+    std::int32_t getNumSpannedArrays() const { return numSpannedArrays_; }
+    void setNumSpannedArrays(std::int32_t count) { numSpannedArrays_ = count; }
+
+    std::int32_t getLimit(Limit code) const override;
+    std::int32_t getFeature(FeatureEnum flag) const override;
+    void setFeature(FeatureEnum flag, std::int32_t value) override;
+    bool hasFeature(FeatureEnum flag) const { return getFeature(flag) != 0; }
+
+    /// A block count that comes in two words. The high one means nothing without feat64BitLBA.
+    std::uint64_t blockCount(std::uint32_t low, std::uint32_t high) const;
+
+    /// By channel ID, where Adapter::getChannel() goes by position. Null if there is none.
+    Channel* getChannel(std::uint32_t channelID) const;
+
+    /// Of several records for one device, the first is kept.
+    void addDeviceDef(const ZyrDeviceDef& record);
+    /// Copies a device's record. Without one, answers false and leaves `record` alone.
+    bool getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
+                      ZyrDeviceDef& record) const;
+
+    // The layout of its on-disk metadata
+
+    /// The number of member slots in a record.
+    std::uint8_t getMaxSmpPages() const { return smpPages_; }
+    /// The bytes of a record.
+    std::int32_t getReservedSectorLayoutSize() const;
+    /// The bytes that a ZyrDefineArray request carries.
+    std::int32_t getDefineArrayBlockSize() const;
+    /// A record of zeros in this layout.
+    ZyrMetaData blankMetaData() const;
+
+    // What outlives the tree, until the library is unloaded. It is kept by the controller's place
+    // on the PCI bus, since adapter IDs change when controllers come and go.
+
+    /// The ID that the path has, or else the lowest that is free; 0 when all 1000 are held.
+    std::int32_t registerLogicalDrive(const _LDTree& path);
+    bool unregisterLogicalDrive(const _LDTree& path);
+    /// Frees the IDs of all logical drives that are not below this object.
+    void unregisterAbsentLogicalDrives();
+
+    /// Devices that failed to give their vital product data, and are not asked again.
+    void registerInquiryVPDFailure(const _LDTree& path);
+    bool hadInquiryVPDFailure(const _LDTree& path) const;
+    bool unregisterInquiryVPDFailure(const _LDTree& path);
+
+    // The SCSI host numbers as of the last build. Only adapter IDs 0 to 7 have one; others read 0.
+
+    static void setAdapterIDtoIOCMap(int adapterID, int iocNumber);
+    static int getAdapterIDtoIOCMap(int adapterID);
+    static void clearAdapterIDtoIOCMap() { adapterIDtoIOCMap.fill(0); }
+
+private:
+    friend class AdapterBuilder;
+
+    /// The limits that the model has no field for.
+    struct FamilyLimits {
+        std::int32_t maxConfiguredDrives = 0;
+        std::int32_t maxAssignedSparesPerArray = 0;
+        std::int32_t maxRaid0Members = 0;
+        std::int32_t maxRaid1Members = 0;
+        std::int32_t maxRaid10Members = 0;
+        std::int32_t maxSimpleVolumes = 0;
+    };
+
+    /// The first row of Chips that matches the PCI identity, or null.
+    const ControllerModel* findModel() const;
+
+    static std::array<std::int32_t, 8> adapterIDtoIOCMap;
+
+    _LDTree path_;
+    std::uint16_t iocNumber_ = 0;
+    std::uint32_t uniqueID_ = 0;
+    std::string driverName_;
+    EnumChannelType channelType_ = EnumChannelType::SCSI;
+    bool recoveredConfigErrors_ = false;
+    FamilyLimits familyLimits_;
+    std::uint8_t smpPages_ = 0;
+    std::int32_t numBasicArrays_ = 0;
+    std::int32_t numSpannedArrays_ = 0;
+    AdapterFeatures* featureTable_ = nullptr;
+    std::unordered_map<std::uint64_t, ZyrDeviceDef> deviceDefs_;
+    ShMem eventStore_;
+};

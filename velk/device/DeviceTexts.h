@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/LDTree.h"
+
+class ZyrInquiry;
+
+/// The texts by which a device is known in the tree.
+struct DeviceTexts {
+    /// Hosts expect less of the product identification than its 16 characters.
+    static constexpr std::size_t kModelLength = 14;
+
+    DeviceTexts() = default;
+    /// Takes vendor, model and firmware level as they stand, blanks included.
+    explicit DeviceTexts(const ZyrInquiry& inquiry, std::size_t modelLength = kModelLength);
+
+    /// Whether the device keeps its serial and FRU numbers in its standard inquiry data.
+    bool hasInquiryNumbers() const { return vendor.starts_with("KAVREL"); }
+    /// Asks such a device for the two numbers. They stay as they are if it does not answer.
+    void readInquiryNumbers(int adapterID, const _LDTree& path, int lun);
+
+    std::string vendor;
+    std::string model;
+    std::string firmwareLevel;
+    std::string serialNumber = "none";
+    std::string fruNumber = "none";
+};

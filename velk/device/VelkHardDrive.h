@@ -1,0 +1,107 @@
+#pragma once
+
+#include "RaidModel/Interface/device/HardDrive.h"
+#include "foundation/LDTree.h"
+#include "velk/VelkNode.h"
+#include "velk/device/DeviceTexts.h"
+
+class VelkAdapter;
+class ZyrDeviceDef;
+class ZyrMetaData;
+
+/// A disk on a Velk controller, as it was when the tree was built.
+///
+/// It has two paths. The physical one reaches the drive itself: its identity, its sectors and its
+/// metadata. The logical one names it as a unit of the controller, for states, caches, spares and
+/// events.
+class VelkHardDrive : public VelkNode<VelkHardDrive, HardDrive> {
+public:
+    static constexpr char kTypeName[] = "VelkHardDrive";
+
+    /// The array unique IDs that name no array.
+    static constexpr std::uint32_t kNoArray = 0, kGlobalSpare = 0xFFFFFFFF;
+
+    struct Description {
+        std::uint32_t deviceID = 0;
+        std::uint64_t size = 0;
+        EnumPhysicalDeviceState state = EnumPhysicalDeviceState::Ready;
+        DeviceTexts texts{};
+        bool pfaError = false;
+        bool pfaSupported = false;
+        EnumHardDriveCacheMode writeCacheMode = EnumHardDriveCacheMode::Unknown;
+        bool writeCacheSupported = false;
+        bool osPartition = false;
+        EnumLogicalDriveHasPartition hasPartition = EnumLogicalDriveHasPartition::Unknown;
+        _LDTree physicalPath{};
+        bool configuredSingle = false;
+    };
+
+    using HardDrive::build;
+    /// Asks a drive for its identity and its partitions. Null if the controller has no record of it
+    /// or it does not answer. The caller adds it to `channel` and gives it its logical path.
+    static Owned<VelkHardDrive> build(VelkAdapter* adapter, Channel* channel,
+                                      std::uint32_t deviceID, std::uint32_t lun,
+                                      const _LDTree& path, EnumPhysicalDeviceState state);
+
+    /// Whether the drive's partition table, MBR or GPT, is in use. No is only answered for a table
+    /// that was read whole and understood, because it offers the drive for overwriting.
+    static EnumLogicalDriveHasPartition hasOSPartition(std::uint32_t adapterID,
+                                                       const _LDTree& path);
+
+    /// MB/s, from a bus's rate in tenths of a million transfers a second and its width in bits.
+    static int translateSpeed(int rate, int busWidth, int synchronousOffset);
+    /// Unset for a speed that such a channel does not have.
+    static EnumSpeed getEnumeratedSpeed(int speed, EnumChannelType channelType);
+
+    VelkHardDrive() = default;
+    VelkHardDrive(VelkAdapter* adapter, Channel* channel, const Description& description);
+    /// Also takes the array unique ID, the rebuild flag and the size before coercion; no path.
+    VelkHardDrive(const VelkHardDrive& other);
+
+    void writeTo(Writer* writer) const override;
+
+    // Operations on the drive
+
+    bool isUnitReady() const;
+    /// Reads the record in its reserved sectors. A failure leaves `record` as it was.
+    Ret readMetaData(ZyrMetaData& record) const;
+
+    // What the build found
+
+    /// Not for a drive that was made without one.
+    VelkAdapter& controller() const;
+    _LDTree getPhysicalPath() const { return physicalPath_; }
+    _LDTree getLogicalPath() const { return logicalPath_; }
+    /// The array that it is a member or a dedicated spare of, or kGlobalSpare, or kNoArray.
+    std::uint32_t getArrayUniqueID() const { return arrayUniqueID_; }
+    bool isConfiguredSingle() const { return configuredSingle_; }
+    /// Whether it is a failed member on which a rebuild may be started.
+    bool isRebuildCandidate() const { return rebuildCandidate_; }
+    EnumLogicalDriveHasPartition getHasPartition() const { return hasPartition_; }
+    std::uint64_t getNonCoercedSize() const { return nonCoercedSize_; }
+    /// Global for every hot spare. The document's "spareType" does not follow it.
+    virtual EnumSpareType getSpareType() const;
+
+    // These change the object only, never the drive.
+
+    void setLogicalPath(const _LDTree& path) { logicalPath_ = path; }
+    void setArrayUniqueID(std::uint32_t id) { arrayUniqueID_ = id; }
+    void setRebuildCandidate(bool candidate) { rebuildCandidate_ = candidate; }
+    void updateState(EnumPhysicalDeviceState newState) { state = newState; }
+    /// Rounds the size down to whole 100 MB, so that drives of one class can replace each other.
+    /// A Partitioned drive keeps its size.
+    void coerce();
+
+private:
+    void takeParallelLink(const ZyrDeviceDef& record);
+    void takeSerialLink(const ZyrDeviceDef& record);
+    void readSASAttachment(const ZyrDeviceDef& record);
+
+    _LDTree physicalPath_;
+    _LDTree logicalPath_;
+    std::uint32_t arrayUniqueID_ = kNoArray;
+    bool configuredSingle_ = false;
+    bool rebuildCandidate_ = false;
+    std::uint64_t nonCoercedSize_ = 0;
+    EnumLogicalDriveHasPartition hasPartition_ = EnumLogicalDriveHasPartition::No;
+};

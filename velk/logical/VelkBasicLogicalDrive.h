@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string_view>
+
+#include "RaidModel/Interface/logical/BasicLogicalDrive.h"
+#include "foundation/LDTree.h"
+#include "velk/VelkNode.h"
+
+class VelkAdapter;
+class VelkHardDrive;
+class ZyrDeviceConfigPage;
+class ZyrMetaData;
+
+/// An array of RAID level 0, 1 or 10, or a configured single drive, as it was when the tree was
+/// built. It has a chunk for each member that is present, and each chunk knows its drive.
+class VelkBasicLogicalDrive : public VelkNode<VelkBasicLogicalDrive, BasicLogicalDrive> {
+public:
+    static constexpr char kTypeName[] = "VelkBasicLogicalDrive";
+
+    struct Description {
+        std::uint32_t logicalDriveID = 0;
+        _LDTree path{};
+        EnumRaidLevel raidLevel = EnumRaidLevel::Raid0;
+        EnumLogicalDeviceState state = EnumLogicalDeviceState::Optimal;
+        EnumLogicalDeviceSubState subState = EnumLogicalDeviceSubState::Unset;
+        std::uint64_t dataSpace = 0;  ///< In MiB, as the parity space is.
+        std::uint64_t paritySpace = 0;
+        bool blockedAccess = false;
+        bool osPartition = false;
+        std::uint32_t uniqueID = 0;
+        std::uint16_t reportedID = 0;
+        std::uint16_t reportedBus = 0;
+    };
+
+    using BasicLogicalDrive::build;
+    /// Builds an array, and adds its member drives to their channels. Null if its metadata cannot
+    /// be read. The caller adds it to the controller's configuration.
+    static Owned<VelkBasicLogicalDrive> build(VelkAdapter* adapter,
+                                              const ZyrDeviceConfigPage* unit);
+    /// The same for a configured single drive that is in the tree already. Without its metadata it
+    /// only lacks a name.
+    static Owned<VelkBasicLogicalDrive> buildSingle(VelkAdapter* adapter, VelkHardDrive* drive,
+                                                    const ZyrDeviceConfigPage* unit);
+
+    /// These two leave the family's fields empty.
+    VelkBasicLogicalDrive() = default;
+    VelkBasicLogicalDrive(const VelkBasicLogicalDrive& other) : VelkNode(other) {}
+    VelkBasicLogicalDrive(VelkAdapter* adapter, const Description& description);
+
+    void writeTo(Writer* writer) const override;
+
+    // Operations on the logical drive
+
+    using LogicalDrive::getProgress;
+    /// Asks for the task that runs now. A failure leaves `progress` as it was.
+    Ret getProgress(Progress& progress) override;
+
+    // What the build found
+
+    /// Not for a logical drive that was made without one.
+    VelkAdapter& controller() const;
+    _LDTree getPath() const { return path_; }
+    bool isSingleDrive() const { return raidLevel == EnumRaidLevel::SimpleVolume; }
+    /// What its members and dedicated spares carry as their array unique ID. The model's getter of
+    /// this name, and the document's "uniqueID", stay 0.
+    std::uint32_t getUniqueID() const { return arrayUniqueID_; }
+    std::uint16_t getReportedID() const { return reportedID_; }
+    std::uint16_t getReportedBus() const { return reportedBus_; }
+    /// These controllers do not nest logical drives.
+    bool isSubLogicalDrive() const { return false; }
+    /// The operating system's device name, such as "/dev/sda", or empty.
+    const char* getDescriptor() const { return descriptor_.c_str(); }
+
+    // These change the object only, never the logical drive.
+
+    /// Keeps at most 16 characters, with blanks for control characters.
+    void updateName(std::string_view alias);
+    void setDescriptor(const char* text) { descriptor_ = text; }
+
+private:
+    class MemberBuilder;
+
+    static Owned<VelkBasicLogicalDrive> create(VelkAdapter* adapter, Description description,
+                                               const ZyrMetaData& record);
+
+    _LDTree path_;
+    std::uint32_t arrayUniqueID_ = 0;
+    std::uint16_t reportedID_ = 0;
+    std::uint16_t reportedBus_ = 0;
+    FixedText<33> descriptor_;
+};
