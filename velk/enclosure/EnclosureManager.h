@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "foundation/Ret.h"
+
+class VelkAdapter;
+class VelkHardDrive;
+
+/// What the three enclosure managers share. Each `Manager` has its own memory of running identifies
+/// and of slot states, which outlives the tree and has no lock: use it inside a traced scope.
+/// `Watched` is the kind of enclosure whose slots it tests for changes.
+template <typename Manager, typename Watched>
+class EnclosureManager {
+public:
+    EnclosureManager() = delete;
+
+    /// The texts by which devices are remembered from one tree to the next.
+    static std::string getKey(const VelkHardDrive* drive);
+    static std::string getKey(const Watched* enclosure);
+
+    /// False for the first 15 minutes of an identify. Asking later than that ends the identify.
+    static bool okToSetSafteLights(VelkHardDrive* drive);
+
+    /// Whether a slot has changed since the last test. An enclosure's first test finds no change,
+    /// and one that does not answer keeps its former state.
+    static bool detectSlotEvents(VelkAdapter* adapter);
+
+protected:
+    /// Starts or drops the drive's timer if an enclosure has `taken` the request, and has an ended
+    /// identify give way to the status lights. Answers what identify() is to answer.
+    static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken);
+
+private:
+    /// When each identify began.
+    static std::map<std::string, std::uint32_t> identifyTimers;
+    static std::map<std::string, std::uint32_t> slotHash;
+};

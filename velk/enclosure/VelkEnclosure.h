@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "RaidModel/Interface/enclosure/safte/Enclosure.h"
+#include "velk/enclosure/VelkEnclosureNode.h"
+
+class ZyrSafteCommand;
+
+/// A processor device on a Velk controller, which may be a SAF-TE enclosure.
+class VelkEnclosure : public VelkEnclosureNode<VelkEnclosure, Enclosure> {
+public:
+    static constexpr char kTypeName[] = "VelkEnclosure";
+
+    using Enclosure::build;
+    /// Null if the controller has no record of the device or it does not answer. One that does not
+    /// speak SAF-TE, or fails to, has no SAF-TE data. The caller adds it to `channel`.
+    static Owned<VelkEnclosure> build(VelkAdapter* adapter, Channel* channel,
+                                      std::uint32_t deviceID, std::uint32_t lun,
+                                      const _LDTree& path);
+
+    using VelkEnclosureNode::VelkEnclosureNode;
+
+    // None of these is for an enclosure that was made without a controller.
+
+    /// A request that has read the configuration and the status afresh, or failed to.
+    ZyrSafteCommand readingRequest() const;
+    /// A request that has sent nothing yet.
+    ZyrSafteCommand writingRequest(int dataSize) const;
+    /// Asks the enclosure for the state of its slots. Nothing if it does not tell.
+    std::optional<std::uint32_t> takeSlotHash() const;
+
+private:
+    ZyrSafteCommand request(int dataSize, bool readNow) const;
+    void readSafteData();
+};

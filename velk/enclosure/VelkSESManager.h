@@ -1,0 +1,17 @@
+#pragma once
+
+#include "velk/enclosure/EnclosureManager.h"
+
+class VelkSESEnclosureDevice;
+
+/// The slot lights of SES enclosures, in which a slot's address is its drive's device ID.
+class VelkSESManager : public EnclosureManager<VelkSESManager, VelkSESEnclosureDevice> {
+public:
+    /// A bad parameter if the drive's channel has no such enclosure, and a general failure if none
+    /// of them switched the light.
+    static Ret identify(VelkHardDrive* drive, bool on);
+
+    /// Shows the state of `drive`; if that is null, of all drives, and darkens the empty slots. The
+    /// slot of a drive that is being identified is left alone. Always succeeds.
+    static Ret updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive);
+};
