@@ -1,0 +1,276 @@
+#include "velk/VelkLib.h"
+
+#include "RaidLib/MebraLibMethods.h"
+#include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "RaidModel/Interface/xml/XMLWriter.h"
+#include "transport/scsi/ZyrSCSIPassthrough.h"
+#include "velk/VelkSystem.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkCDROMDrive.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/device/VelkTapeDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+MebraDebugTracer trace(const char* scope, DebugMask mask = MEBRA_DEBUG_TRACE) {
+    return MebraDebugTracer(EnumMebraLibType::Velk, mask, scope);
+}
+
+/// Calls `operation` with the object as the first of the classes that it is an instance of.
+template <typename Node, typename... Others, typename Operation>
+Ret dispatch(RaidObject* object, Operation operation) {
+    if (Node* node = objectCast<Node>(object)) return operation(*node);
+    if constexpr (sizeof...(Others) > 0) return dispatch<Others...>(object, operation);
+    return badParameter();
+}
+
+Addr controllerOf(const Addr& addr) { return Addr(addr.getAdapterID()); }
+
+/// Keeps a later success from hiding a failure.
+void keepLastFailure(Ret& outcome, const Ret& ret) {
+    if (failed(ret) || succeeded(outcome)) outcome = ret;
+}
+
+Ret appendTask(VelkBasicLogicalDrive& drive, ProgressCollection& tasks) {
+    Progress task;
+    const Ret ret = drive.getProgress(task);
+    tasks.add(task);
+    return ret;
+}
+
+Ret setLossTimeOfAll(Adapter& adapter, unsigned short time) {
+    Ret outcome;
+    for (PhysicalDevice* device : allOf<PhysicalDevice>(&adapter)) {
+        if (device->getInterfaceType() == EnumChannelType::SAS &&
+            device->isITNexusLossTimeChangeable()) {
+            keepLastFailure(outcome, device->setITNexusLossTime(time));
+        }
+    }
+    return outcome;
+}
+
+Ret copyPath(RaidObject* object, _LDTree& path) {
+    const ByClass pathOf{
+        [](VelkHardDrive& drive) { return drive.getLogicalPath(); },
+        [](auto& other) { return other.getPath(); },
+    };
+    return dispatch<VelkAdapter, VelkBasicLogicalDrive, VelkHardDrive>(object, [&](auto& node) {
+        path = pathOf(node);
+        return Ret();
+    });
+}
+
+}  // namespace
+
+VelkLib::VelkLib() : MebraLibPlugin(EnumMebraLibType::Velk) {
+    const auto scope = trace("VelkLib::VelkLib()", MEBRA_DEBUG_TRACE_IMPL_CONSTRUCT);
+}
+
+VelkLib::~VelkLib() {
+    const auto scope = trace("VelkLib::~VelkLib()", MEBRA_DEBUG_TRACE_IMPL_CONSTRUCT);
+}
+
+System* VelkLib::newSystem() { return new (std::nothrow) VelkSystem; }
+
+RaidObject* VelkLib::find(const Addr& addr) const {
+    return curSystem ? curSystem->getObject(addr) : nullptr;
+}
+
+template <typename... Nodes, typename Operation>
+Ret VelkLib::serve(const char* scopeName, const Addr& addr, Operation operation) {
+    const auto scope = trace(scopeName);
+    return dispatch<Nodes...>(find(addr), operation);
+}
+
+// Controllers
+
+Ret VelkLib::createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) {
+    return serve<Adapter>("VelkLib::createLogicalDrive()", controllerOf(addrIN),
+                          [&](Adapter& adapter) { return adapter.createLogicalDrive(specIN); });
+}
+
+Ret VelkLib::getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) {
+    return serve<VelkAdapter>(
+        "VelkLib::getControllerConfiguration()", controllerOf(addrIN),
+        [&](VelkAdapter& adapter) { return adapter.getConfiguration(imageOUT); });
+}
+
+Ret VelkLib::upgradeControllerFirmware(const Addr& addrIN, const char* pathIN, bool forceIN) {
+    const ByClass upgrade{
+        [&](PhysicalDevice& device) { return device.upgradeFirmware(pathIN, forceIN); },
+        [&](VelkAdapter& adapter) { return adapter.upgradeControllerFirmware(pathIN, forceIN); },
+    };
+    return serve<PhysicalDevice, VelkAdapter>(
+        "VelkLib::upgradeControllerFirmware()", addrIN,
+        [&](auto& target) { return pathIN ? upgrade(target) : badParameter(); });
+}
+
+Ret VelkLib::syncRescan(const Addr& addrIN) {
+    return serve<VelkAdapter>("VelkLib::syncRescan()", addrIN,
+                              [](VelkAdapter& adapter) { return adapter.scanForDrives(false); });
+}
+
+Ret VelkLib::asyncRescan(const Addr& addrIN) {
+    return serve<VelkAdapter>("VelkLib::asyncRescan()", addrIN,
+                              [](VelkAdapter& adapter) { return adapter.scanForDrives(true); });
+}
+
+Ret VelkLib::testAllSpares(const Addr& addrIN) {
+    return serve<Adapter>("VelkLib::testAllSpares()", addrIN,
+                          [](Adapter& adapter) { return adapter.testAllSpares(); });
+}
+
+// Logical drives
+
+Ret VelkLib::setLogicalDriveName(const Addr& addrIN, const char* nameIN) {
+    return serve<LogicalDrive>("VelkLib::setLogicalDriveName()", addrIN, [&](LogicalDrive& drive) {
+        return nameIN ? drive.setName(nameIN) : badParameter();
+    });
+}
+
+Ret VelkLib::synchronizeLogicalDrive(const Addr& addrIN, bool repairIN) {
+    return serve<LogicalDrive>(
+        "VelkLib::synchronizeLogicalDrive()", addrIN,
+        [&](LogicalDrive& drive) { return repairIN ? drive.synchronize() : drive.verify(); });
+}
+
+Ret VelkLib::deleteLogicalDrive(const Addr& addrIN) {
+    return serve<LogicalDrive>("VelkLib::deleteLogicalDrive()", addrIN,
+                               [](LogicalDrive& drive) { return drive.deleteLogicalDrive(); });
+}
+
+Ret VelkLib::setLogicalDriveBootable(const Addr& addrIN, bool bootableIN) {
+    return serve<LogicalDrive>("VelkLib::setLogicalDriveBootable()", addrIN,
+                               [&](LogicalDrive& drive) { return drive.setBootable(bootableIN); });
+}
+
+Ret VelkLib::setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState stateIN) {
+    return serve<LogicalDrive>("VelkLib::setLogicalDriveState()", addrIN, [&](LogicalDrive& drive) {
+        return drive.setState(stateIN, EnumLogicalDeviceFOCmd::None, 0);
+    });
+}
+
+Ret VelkLib::getTasks(const Addr& addrIN, char** xmlINOUT) {
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::getTasks(char** xmlINOUT)", addrIN, [&](VelkBasicLogicalDrive& drive) {
+            if (!xmlINOUT) return badParameter();
+
+            ProgressCollection tasks;
+            const Ret ret = appendTask(drive, tasks);
+            XMLWriter writer;
+            writer.writeRawString("<ProgressCollection> ");
+            tasks.writeTo(&writer);
+            writer.writeRawString(" </ProgressCollection>");
+            return writer.handOver(xmlINOUT) ? ret : Ret(Ret::kResourceFailure);
+        });
+}
+
+Ret VelkLib::getTasks(const Addr& addrIN, ProgressCollection& tasksINOUT) {
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::getTasks()", addrIN,
+        [&](VelkBasicLogicalDrive& drive) { return appendTask(drive, tasksINOUT); });
+}
+
+Ret VelkLib::setTaskPriority(const Addr& addrIN, unsigned long taskIDIN,
+                             EnumPriorityLevel priorityIN) {
+    return serve<LogicalDrive>("VelkLib::setTaskPriority()", addrIN, [&](LogicalDrive& drive) {
+        return drive.setTaskPriority(taskIDIN, priorityIN);
+    });
+}
+
+// Devices
+
+Ret VelkLib::setPhysicalDriveCache(const Addr& addrIN, EnumHardDriveCacheMode modeIN) {
+    return serve<HardDrive>("VelkLib::setPhysicalDriveCache()", addrIN, [&](HardDrive& drive) {
+        return drive.setWriteCacheEnable(modeIN == EnumHardDriveCacheMode::Enabled);
+    });
+}
+
+Ret VelkLib::setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState stateIN) {
+    return serve<PhysicalDevice>("VelkLib::setDeviceState()", addrIN,
+                                 [&](PhysicalDevice& device) { return device.setState(stateIN); });
+}
+
+Ret VelkLib::downHardDrive(const Addr& addrIN, bool downIN) {
+    const auto scope = trace("VelkLib::downHardDrive()");
+    return setDeviceState(
+        addrIN, downIN ? EnumPhysicalDeviceState::Failed : EnumPhysicalDeviceState::Online);
+}
+
+Ret VelkLib::createGlobalSpare(const Addr& addrIN) {
+    const auto scope = trace("VelkLib::createGlobalSpare()");
+    return setDeviceState(addrIN, EnumPhysicalDeviceState::HotSpare);
+}
+
+Ret VelkLib::deleteSpare(const Addr& addrIN) {
+    const auto scope = trace("VelkLib::deleteSpare()");
+    return setDeviceState(addrIN, EnumPhysicalDeviceState::Ready);
+}
+
+Ret VelkLib::createDedicatedSpare(const Addr& addrIN, const AddrCollection& logicalDrivesIN) {
+    Addr spareAddr = addrIN;
+    spareAddr.setArrayID(MAX_LONG);
+    spareAddr.setLogicalDriveID(MAX_LONG);
+
+    return serve<VelkHardDrive>(
+        "VelkLib::createDedicatedSpare()", spareAddr, [&](HardDrive& spare) {
+            Ret outcome;
+            bool servesAny = false;
+            for (const Addr& entry : logicalDrivesIN) {
+                RaidObject* object =
+                    find(Addr::ofLogicalDrive(entry.getAdapterID(), entry.getLogicalDriveID()));
+                if (!object) return badParameter();
+                if (auto* drive = objectCast<VelkBasicLogicalDrive>(object)) {
+                    keepLastFailure(outcome, spare.createAssignedHotSpare(drive));
+                    servesAny = true;
+                }
+            }
+            return servesAny ? outcome : badParameter();
+        });
+}
+
+Ret VelkLib::identifyDevice(const Addr& addrIN, EnumIdentifyOption optionIN) {
+    return serve<PhysicalDevice, LogicalDrive, Adapter>(
+        "VelkLib::identifyDevice()", addrIN,
+        [&](auto& target) { return target.identifyDevice(optionIN == EnumIdentifyOption::On); });
+}
+
+Ret VelkLib::setITNexusLossTime(const Addr& addrIN, unsigned short timeIN) {
+    return serve<PhysicalDevice, Adapter>(
+        "VelkLib::setITNexusLossTime()", addrIN,
+        ByClass{
+            [&](PhysicalDevice& device) { return device.setITNexusLossTime(timeIN); },
+            [&](Adapter& adapter) { return setLossTimeOfAll(adapter, timeIN); },
+        });
+}
+
+Ret VelkLib::scsiPassThruCommand(const Addr& addrIN, SCSICommand& commandINOUT) {
+    const ByClass pathOf{
+        [](VelkHardDrive& drive) { return drive.getPhysicalPath(); },
+        [](auto& other) { return other.getPath(); },
+    };
+    return serve<VelkHardDrive, VelkCDROMDrive, VelkTapeDrive>(
+        "VelkLib::scsiPassThruCommand()", addrIN, [&](auto& device) {
+            return ZyrSCSIPassthrough(device.getAdapterID(), pathOf(device), commandINOUT).send();
+        });
+}
+
+Ret VelkLib::setAlarmState(const Addr& addrIN, EnumAlarmState stateIN) {
+    return serve<SES2EnclosureDevice>(
+        "VelkLib::setAlarmState()", addrIN,
+        [&](SES2EnclosureDevice& enclosure) { return enclosure.setAlarmState(stateIN); });
+}
+
+// Paths
+
+Ret VelkLib::getPath(const Addr& addrIN, _LDTree& pathOUT) {
+    const auto scope = trace("VelkLib::getPath(Addr& addrIN,LDTree& path)");
+    return copyPath(find(addrIN), pathOUT);
+}
+
+Ret VelkLib::getPath(RaidObject* objIN, _LDTree& pathOUT) {
+    const auto scope = trace("VelkLib::getPath(RaidObject* objIN,LDTree& path)");
+    return copyPath(objIN, pathOUT);
+}

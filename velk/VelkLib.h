@@ -1,0 +1,94 @@
+#pragma once
+
+#include "RaidLib/MebraLibPlugin.h"
+#include "foundation/LDTree.h"
+
+/// The library object of the Velk family, which GetMebraVelk() hands out as a MebraLib.
+///
+/// Each comment begins with what `addrIN` must name. The operations declared here answer -2 before
+/// the first build, for an address that names nothing or an object of another class, and for a null
+/// pointer; then nothing is sent or logged, and out-parameters stay as they were. Unlike those that
+/// it inherits, they catch no exception.
+///
+/// They act on the tree last built and do not change it, so build again after every change.
+class VelkLib : public MebraLibPlugin {
+public:
+    VelkLib();
+    ~VelkLib() override;
+
+    System* newSystem() override;
+
+    // Controllers
+
+    /// Only the adapter ID counts, as for the next one.
+    Ret createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) override;
+    Ret getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) override;
+
+    /// Controller or SES-2 enclosure.
+    Ret upgradeControllerFirmware(const Addr& addrIN, const char* pathIN, bool forceIN) override;
+
+    /// Controller, as for the next two.
+    Ret syncRescan(const Addr& addrIN) override;
+    Ret asyncRescan(const Addr& addrIN) override;
+    Ret testAllSpares(const Addr& addrIN) override;
+
+    // Logical drives
+
+    /// Logical drive, as for all of this group.
+    Ret setLogicalDriveName(const Addr& addrIN, const char* nameIN) override;
+    Ret synchronizeLogicalDrive(const Addr& addrIN, bool repairIN) override;
+    Ret deleteLogicalDrive(const Addr& addrIN) override;
+    Ret setLogicalDriveBootable(const Addr& addrIN, bool bootableIN) override;
+
+    using MebraLibPlugin::setLogicalDriveState;
+    /// Reactivates an offline array. The inherited form answers -1.
+    virtual Ret setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState stateIN);
+
+    /// Both give one task, of type None if nothing runs, and also when the request fails.
+    Ret getTasks(const Addr& addrIN, char** xmlINOUT) override;
+    Ret getTasks(const Addr& addrIN, ProgressCollection& tasksINOUT) override;
+    Ret setTaskPriority(const Addr& addrIN, unsigned long taskIDIN,
+                        EnumPriorityLevel priorityIN) override;
+
+    // Devices
+
+    /// Hard drive, as for the next five; to setDeviceState() and its shorthands, any other physical
+    /// device answers -1.
+    Ret setPhysicalDriveCache(const Addr& addrIN, EnumHardDriveCacheMode modeIN) override;
+    Ret setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState stateIN) override;
+    /// Sets the state Failed, or Online.
+    Ret downHardDrive(const Addr& addrIN, bool downIN) override;
+    /// Sets the state HotSpare.
+    virtual Ret createGlobalSpare(const Addr& addrIN);
+    /// Sets the state Ready.
+    virtual Ret deleteSpare(const Addr& addrIN);
+    /// Dedicates the drive to each logical drive in turn, and answers the last failure. It stops at
+    /// one that the tree lacks, and undoes nothing. An empty collection answers -2.
+    virtual Ret createDedicatedSpare(const Addr& addrIN, const AddrCollection& logicalDrivesIN);
+
+    /// Physical device, logical drive or controller.
+    Ret identifyDevice(const Addr& addrIN, EnumIdentifyOption optionIN) override;
+
+    /// A physical device, or a controller for all its SAS devices that let the time be changed:
+    /// then each is tried, and the answer is the last failure.
+    Ret setITNexusLossTime(const Addr& addrIN, unsigned short timeIN) override;
+
+    /// Hard drive, CD-ROM, tape or enclosure.
+    Ret scsiPassThruCommand(const Addr& addrIN, SCSICommand& commandINOUT) override;
+
+    /// SES-2 enclosure.
+    Ret setAlarmState(const Addr& addrIN, EnumAlarmState stateIN) override;
+
+    // The firmware's name for a controller, a logical drive, or a hard drive as a unit
+
+    Ret getPath(const Addr& addrIN, _LDTree& pathOUT);
+    Ret getPath(RaidObject* objIN, _LDTree& pathOUT);
+
+private:
+    /// Null if there is no tree or no such object. Call it inside a traced scope.
+    RaidObject* find(const Addr& addr) const;
+
+    /// An ordinary operation: scope, lookup, class test and call.
+    template <typename... Nodes, typename Operation>
+    Ret serve(const char* scope, const Addr& addr, Operation operation);
+};
