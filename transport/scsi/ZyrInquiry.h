@@ -7,6 +7,8 @@
 class ZyrInquiry : public LinuxZyronaCommand {
 public:
     static constexpr std::size_t kVendorIdSize = 8, kProductIdSize = 16, kFirmwareSize = 4;
+    /// An allocation length that reaches past an enclosure processor's interface name.
+    static constexpr int kEnclosureLength = 54;
 
     ZyrInquiry(int adapterID, const _LDTree& path, int allocationLength, int lun);
 
@@ -23,12 +25,18 @@ public:
     ByteView getFruPartNumber() const { return reply().sub(kFruPartNumber); }
     std::uint8_t getFruFieldLength() const { return reply().u8(kFruFieldLength); }
 
+    bool hasEnclosureServices() const { return reply().flag(kServices, kEnclosureServices); }
+    bool speaksSafte() const { return reply().text(kInterfaceName, kSafte.size()) == kSafte; }
+
     /// 0 to 5; later versions count as 0.
     int getANSIVersion() const;
 
 private:
     static constexpr std::size_t kVersion = 2, kVendorId = 8, kProductId = 16, kFirmware = 32,
                                  kSerialNumber = 36, kFruFieldLength = 112, kFruPartNumber = 114;
+    static constexpr std::size_t kServices = 6, kInterfaceName = 44;
+    static constexpr std::uint8_t kEnclosureServices = 0x40;
+    static constexpr std::string_view kSafte = "SAF-TE";
 
     void traceOutcome() const;
 

@@ -65,6 +65,19 @@ TEST_F(Slots, HoldTheDrivesWhoseAddressesTheyReport) {
     EXPECT_EQ(enclosure.getDeviceIndexForDrive(&bySecondPhy), kUnset);
 }
 
+TEST_F(Slots, ThatAreEmptyDoNotHoldADriveWithoutAnAddress) {
+    const HardDrive& drive = addDriveAt({"00000000000000A1", "0000000000000000"});
+    auto& enclosure = addEnclosure(PageSet{
+        configurationPage(hex("01 03 00 00")), page(0x02, zeros(16)), descriptorPage({}),
+        page(0x0A, hex("00 01 00") + indexedSlot(1, 21, phy(0xA1)) + indexedSlot(2, 22, phy(0)))});
+
+    enclosure.setHardDriveLocationMap(0);
+
+    EXPECT_EQ(drive.getSlotID(), 21u);
+    EXPECT_EQ(enclosure.findSlots(drive).device, 1u);
+    EXPECT_EQ(enclosure.getDeviceIndexForDrive(&drive), 0u);
+}
+
 TEST_F(Slots, OfARebuiltEnclosureHoldNoDrive) {
     const HardDrive& drive = addDriveAt({"5000C50000000A01"});
     auto& rebuilt = rebuild(addEnclosure(shelf()));

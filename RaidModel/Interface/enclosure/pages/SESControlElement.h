@@ -34,6 +34,15 @@ public:
         set(kCriticalTone, state == EnumAlarmState::Sounding);
     }
 
+    // Each selects a device slot and adds one indication. Only the fault is the enclosure control
+    // page's; the others are the array control page's.
+
+    void requestFault() const { request(kFault); }
+    void requestOK() const { request(kOK); }
+    void requestRebuild() const { request(kRebuild); }
+    void requestHotSpare() const { request(kHotSpare); }
+    void requestPredictedFailure() const { request(kPredictedFailure); }
+
 private:
     struct Bit {
         std::size_t byte;
@@ -41,8 +50,14 @@ private:
     };
     static constexpr Bit kSelect{0, 0x80}, kDisable{0, 0x20}, kIdentifyEnclosure{1, 0x80},
         kIdentifySlot{2, 0x02}, kMute{3, 0x40}, kCriticalTone{3, 0x02};
+    static constexpr Bit kFault{3, 0x20}, kOK{1, 0x80}, kRebuild{1, 0x02}, kHotSpare{1, 0x20},
+        kPredictedFailure{0, 0x40};
 
     void set(Bit bit, bool on = true) const { bytes_.setFlag(bit.byte, bit.mask, on); }
+    void request(Bit bit) const {
+        select();
+        set(bit);
+    }
 
     MutableByteView bytes_;
 };

@@ -10,6 +10,7 @@
 #include "RaidModel/Interface/enclosure/pages/SESConfigurationPage.h"
 #include "RaidModel/Interface/enclosure/pages/SESIdentifier.h"
 #include "RaidModel/Interface/enclosure/pages/SESSupportedPages.h"
+#include "RaidModel/Interface/enclosure/ses/SlotFinder.h"
 #include "foundation/Buffer.h"
 
 class SESArrayDevice;
@@ -116,7 +117,13 @@ public:
     static bool isValidWWN(const char* wwn);
 
     // Slots. A drive is in the slot that reports the SAS address of one of its phys, and in the
-    // last of several that do.
+    // last of several that do. An address of zeros is none.
+
+    /// Counted among all elements of each kind, as a control page has them.
+    struct SlotPositions {
+        std::uint32_t device = MAX_LONG;
+        std::uint32_t arrayDevice = MAX_LONG;
+    };
 
     /// Chooses, once, where slot numbers come from.
     void determineSlotIDMethod();
@@ -124,6 +131,8 @@ public:
     /// Gives each of the controller's drives that is in a slot here that slot's number, and `id` as
     /// its enclosure's.
     void setHardDriveLocationMap(std::uint32_t id);
+    /// Finds none without SES data.
+    SlotPositions findSlots(const PhysicalDevice& drive) const;
     /// The position of the drive's slot among the SAS slots of that kind, or MAX_LONG.
     std::uint32_t getDeviceIndexForDrive(const PhysicalDevice* drive) const;
     std::uint32_t getArrayDeviceIndexForDrive(const PhysicalDevice* drive) const;
@@ -180,6 +189,8 @@ private:
     std::vector<SESElement*> elementsOf(SESElementType type) const;
     SESStatusCode statusOf(SESElementType type, std::size_t n) const;
 
+    void indexSlots();
+
     /// The place in a control page of the child that `isWanted` picks among those of a type.
     std::optional<std::size_t> controlOffset(
         SESElementType type, const std::function<bool(const SESElement*)>& isWanted) const;
@@ -204,6 +215,8 @@ private:
     std::vector<SESArrayDeviceSAS*> sasArrayDevices_;
     ItemNumbering numbering_;
 
+    SlotFinder deviceFinder_;
+    SlotFinder arrayDeviceFinder_;
     SlotIDMethod slotIDMethod_ = SlotIDMethod::Undetermined;
     SESIdentifier key_;
 };

@@ -78,5 +78,6 @@ void SES2EnclosureDevice::initSESData() {
         }
         statuses = statuses.sub(header.runSize());
     }
+    indexSlots();
     sesDataValid_ = true;
 }

@@ -3,55 +3,33 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/device/HardDrive.h"
 #include "RaidModel/Interface/enclosure/elements/SESArrayDeviceSAS.h"
 #include "RaidModel/Interface/enclosure/elements/SESDeviceSAS.h"
 #include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
-#include "RaidModel/Interface/sas/SASPhy.h"
 
 namespace {
 
-constexpr std::size_t kAddressDigits = 16;
 constexpr std::size_t kSearchedCharacters = 24;
 constexpr std::string_view kSlotWords[] = {"slot ", "bay ", "disk #"};
 
-/// Tells which slot holds a drive, in a time that does not grow with the number of slots.
-class SlotFinder {
-public:
-    /// Slots are numbered from 0 as they are added.
-    void add(const std::vector<SASPhy*>& phys) {
-        for (const SASPhy* phy : phys) positions_[addressOf(phy)] = count_;
-        ++count_;
-    }
-
-    /// The last slot that reports one of the drive's addresses, or MAX_LONG.
-    std::uint32_t find(const PhysicalDevice& drive) const {
-        std::optional<std::uint32_t> last;
-        for (std::uint32_t i = 0; i < drive.getNumSASPhys(); ++i) {
-            const auto slot = positions_.find(addressOf(drive.getSASPhy(i)));
-            if (slot != positions_.end()) last = std::max(last.value_or(0), slot->second);
-        }
-        return last.value_or(MAX_LONG);
-    }
-
-private:
-    static std::string_view addressOf(const SASPhy* phy) {
-        return std::string_view(phy->getSASAddress()).substr(0, kAddressDigits);
-    }
-
-    std::unordered_map<std::string_view, std::uint32_t> positions_;
-    std::uint32_t count_ = 0;
-};
-
-template <typename Slot>
-std::uint32_t positionOf(const PhysicalDevice* drive, const RaidObject& enclosure) {
-    if (!drive) return MAX_LONG;
+/// Finds drives by their position among all `slots`, of which only the SAS ones can hold any.
+template <typename SASSlot>
+SlotFinder finderFor(const auto& slots) {
     SlotFinder finder;
-    for (const Slot* slot : enclosure.descendants<Slot>()) finder.add(slot->phys());
-    return finder.find(*drive);
+    for (std::uint32_t position = 0; position < slots.size(); ++position) {
+        if (const auto* slot = objectCast<SASSlot>(slots[position]))
+            finder.add(slot->phys(), position);
+    }
+    return finder;
+}
+
+/// Turns a position among all `slots` into that among the SAS ones.
+std::uint32_t amongSASSlots(std::uint32_t position, const auto& slots, const auto& sasSlots) {
+    if (!isSet(position)) return MAX_LONG;
+    return std::find(sasSlots.begin(), sasSlots.end(), slots[position]) - sasSlots.begin();
 }
 
 bool namesSlot(const SESElement* element) {
@@ -99,7 +77,7 @@ void SES2EnclosureDevice::setHardDriveLocationMap(std::uint32_t id) {
     std::vector<std::uint32_t> numbers;
     const auto addSlot = [&](const auto* slot) {
         if (!slot) return;
-        finder.add(slot->phys());
+        finder.add(slot->phys(), numbers.size());
         switch (slotIDMethod_) {
             case SlotIDMethod::BayNumber: return numbers.push_back(slot->getBayNumber());
             case SlotIDMethod::Descriptor:
@@ -120,10 +98,21 @@ void SES2EnclosureDevice::setHardDriveLocationMap(std::uint32_t id) {
     }
 }
 
+void SES2EnclosureDevice::indexSlots() {
+    deviceFinder_ = finderFor<SESDeviceSAS>(devices_);
+    arrayDeviceFinder_ = finderFor<SESArrayDeviceSAS>(arrayDevices_);
+}
+
+SES2EnclosureDevice::SlotPositions SES2EnclosureDevice::findSlots(
+    const PhysicalDevice& drive) const {
+    return {.device = deviceFinder_.find(drive), .arrayDevice = arrayDeviceFinder_.find(drive)};
+}
+
 std::uint32_t SES2EnclosureDevice::getDeviceIndexForDrive(const PhysicalDevice* drive) const {
-    return sesDataValid_ ? positionOf<SESDeviceSAS>(drive, *this) : MAX_LONG;
+    return drive ? amongSASSlots(findSlots(*drive).device, devices_, sasDevices_) : MAX_LONG;
 }
 
 std::uint32_t SES2EnclosureDevice::getArrayDeviceIndexForDrive(const PhysicalDevice* drive) const {
-    return sesDataValid_ ? positionOf<SESArrayDeviceSAS>(drive, *this) : MAX_LONG;
+    return drive ? amongSASSlots(findSlots(*drive).arrayDevice, arrayDevices_, sasArrayDevices_)
+                 : MAX_LONG;
 }
