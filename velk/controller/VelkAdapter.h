@@ -64,6 +64,12 @@ public:
     /// These controllers leave nothing to clean.
     void cleanConfiguration() {}
 
+    // Hot spares
+
+    /// Starts at most one rebuild, on the first degraded array that one of its spares fits: its
+    /// dedicated ones, then the global ones. It also succeeds when every attempt has failed.
+    Ret activateSpares();
+
     // What the controller reported
 
     _LDTree getPath() const { return path_; }

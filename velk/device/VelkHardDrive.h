@@ -6,6 +6,7 @@
 #include "velk/device/DeviceTexts.h"
 
 class VelkAdapter;
+class VelkBasicLogicalDrive;
 class ZyrDeviceDef;
 class ZyrMetaData;
 
@@ -65,6 +66,23 @@ public:
     bool isUnitReady() const;
     /// Reads the record in its reserved sectors. A failure leaves `record` as it was.
     Ret readMetaData(ZyrMetaData& record) const;
+
+    // Hot spares. A refusal writes nothing. A request that fails leaves the earlier writes in
+    // place, and its Ret names the step. A new or removed spare shows in the next build.
+
+    /// Wipes the record of any drive that is not a member, whether it is a spare or not.
+    Ret deleteGlobalHotSpare();
+
+    using HardDrive::createAssignedHotSpare;
+    using HardDrive::deleteAssignedHotSpare;
+    /// An array has one spare slot. A second spare takes it, and the first can then not be deleted
+    /// while the array exists. Both operations mark the members that are not ready as Failed.
+    Ret createAssignedHotSpare(VelkBasicLogicalDrive* array);
+    Ret deleteAssignedHotSpare();
+
+    /// Puts this spare in the place of the array's one lost member and starts the rebuild. It is
+    /// Rebuilding from the moment the controller has taken it, even if a later step fails.
+    Ret activateHotSpare(VelkBasicLogicalDrive* array);
 
     // What the build found
 
