@@ -6,6 +6,9 @@
 /// constructor sends.
 class ZyrInquiry : public LinuxZyronaCommand {
 public:
+    /// Allocation lengths: the data that every unit has, and what devices other than disks are
+    /// asked for.
+    static constexpr int kStandardLength = 36, kNonDiskLength = 54;
     static constexpr std::size_t kVendorIdSize = 8, kProductIdSize = 16, kFirmwareSize = 4;
     /// An allocation length that reaches past an enclosure processor's interface name.
     static constexpr int kEnclosureLength = 54;

@@ -39,6 +39,7 @@ public:
         std::uint32_t reservedInEnd = 0;
     };
 
+    using Adapter::build;
     /// Asks a controller for all it has, and builds that part of the tree. One that does not tell
     /// its path gives a bare controller that is NotResponding; one that then does not describe
     /// itself gives null. Whatever else cannot be read is left out.
@@ -113,6 +114,8 @@ public:
     std::int32_t getDefineArrayBlockSize() const;
     /// A record of zeros in this layout.
     ZyrMetaData blankMetaData() const;
+    /// Reads the record of the array at `path`. A failure leaves `record` as it was.
+    Ret readArrayMetaData(const _LDTree& path, ZyrMetaData& record) const;
 
     // What outlives the tree, until the library is unloaded. It is kept by the controller's place
     // on the PCI bus, since adapter IDs change when controllers come and go.

@@ -53,6 +53,8 @@ public:
     static int translateSpeed(int rate, int busWidth, int synchronousOffset);
     /// Unset for a speed that such a channel does not have.
     static EnumSpeed getEnumeratedSpeed(int speed, EnumChannelType channelType);
+    /// The two together, for one of the rates in a device's record.
+    static Speed busSpeed(const ZyrDeviceDef& record, int rate, EnumChannelType channelType);
 
     VelkHardDrive() = default;
     VelkHardDrive(VelkAdapter* adapter, Channel* channel, const Description& description);
@@ -111,8 +113,7 @@ public:
     void coerce();
 
 private:
-    void takeParallelLink(const ZyrDeviceDef& record);
-    void takeSerialLink(const ZyrDeviceDef& record);
+    void takeLink(const ZyrDeviceDef& record);
     void readSASAttachment(const ZyrDeviceDef& record);
 
     _LDTree physicalPath_;

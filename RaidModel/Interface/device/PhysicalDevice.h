@@ -19,6 +19,12 @@ class PhysicalDevice : public RaidObject {
 public:
     static constexpr char kTypeName[] = "PhysicalDevice";
 
+    /// A speed in MB/s, and its code.
+    struct Speed {
+        std::int32_t rate = 0;
+        EnumSpeed code = EnumSpeed::Unset;
+    };
+
     PhysicalDevice();
     /// Takes the interface type from `channel`, which may be null.
     PhysicalDevice(Adapter* adapter, Channel* channel, std::uint32_t deviceID,
@@ -94,6 +100,13 @@ protected:
     /// A device with the controller, channel, ID and texts of `other`, and nothing else of it.
     PhysicalDevice(const PhysicalDevice& other, EnumPhysicalDeviceType deviceType,
                    EnumPhysicalDeviceState state);
+
+    void setSpeeds(Speed set, Speed negotiated) {
+        setSpeed = set.rate;
+        enumeratedSetSpeed = set.code;
+        negotiatedSpeed = negotiated.rate;
+        enumeratedNegotiatedSpeed = negotiated.code;
+    }
 
     /// What an XML constructor does before it reads.
     void prepareRebuild(Adapter* owner, Channel* bus, std::uint32_t expectedAttributes);

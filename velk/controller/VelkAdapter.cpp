@@ -1,0 +1,179 @@
+#include "velk/controller/VelkAdapter.h"
+
+#include <algorithm>
+
+#include "RaidModel/Interface/channel/Channel.h"
+#include "RaidModel/Interface/controller/AdapterFeatures.h"
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "RaidModel/Interface/task/Progress.h"
+#include "RaidModel/Interface/xml/XmlFields.h"
+#include "transport/metadata/ZyrMetaData.h"
+#include "transport/metadata/ZyrReadMetaData.h"
+#include "transport/tasks/ZyrRescan.h"
+#include "velk/PathText.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+ShMem eventStoreOf(int adapterID) {
+    char suffix[sizeof "--2147483648-evt"];
+    std::snprintf(suffix, sizeof suffix, "-%d-evt", adapterID);
+    return ShMem(EnumAdapterType::Velk, suffix);
+}
+
+std::uint64_t deviceKey(std::uint16_t channel, std::uint16_t device, std::uint16_t lun) {
+    return std::uint64_t{channel} << 32 | std::uint64_t{device} << 16 | lun;
+}
+
+}  // namespace
+
+decltype(VelkAdapter::adapterIDtoIOCMap) VelkAdapter::adapterIDtoIOCMap{};
+
+VelkAdapter::VelkAdapter() : eventStore_(EnumAdapterType::Velk, "-x") {}
+
+VelkAdapter::VelkAdapter(const Description& description, AdapterFeatures* featureTable)
+    : VelkNode(EnumAdapterType::Velk, description.adapterID, description.status, "", "", "",
+               MAX_LONG, /*unattended=*/true, description.limits.maxLogicalDrives,
+               description.limits.maxArrays, description.limits.maxSpannedArrays,
+               description.limits.maxChannels, description.limits.maxID,
+               description.limits.maxDevicesPerArray, description.limits.maxControllers),
+      path_(description.path),
+      iocNumber_(description.iocNumber),
+      uniqueID_(description.uniqueID),
+      familyLimits_{description.maxConfiguredDrives, description.maxAssignedSparesPerArray},
+      featureTable_(featureTable),
+      eventStore_(eventStoreOf(description.adapterID)) {
+    traceConstruction();
+    properties.maxGlobalSpares = description.maxGlobalSpares;
+    properties.reservedInBeginning = description.reservedInBeginning;
+    properties.reservedInEnd = description.reservedInEnd;
+}
+
+VelkAdapter::VelkAdapter(const VelkAdapter& other)
+    : VelkNode(other),
+      path_(other.path_),
+      numBasicArrays_(other.numBasicArrays_),
+      numSpannedArrays_(other.numSpannedArrays_),
+      eventStore_(eventStoreOf(other.getAdapterID())) {}
+
+void VelkAdapter::writeTo(Writer* writer) const {
+    Adapter::writeTo(writer);
+    const FieldWriter write(writer);
+    write("UniqueID", uniqueID_);
+    write("maxConfiguredDrives", familyLimits_.maxConfiguredDrives);
+    write("maxGlobalSpares", properties.maxGlobalSpares);
+    write("maxAssignedSparesPerArray", familyLimits_.maxAssignedSparesPerArray);
+    write("maxTotalRAIDMembers", limits.maxTotalRAIDMembers);
+    write("maxRaid0Members", familyLimits_.maxRaid0Members);
+    write("maxRaid1Members", familyLimits_.maxRaid1Members);
+    write("maxRaid10Members", familyLimits_.maxRaid10Members);
+    write("pciVendorID", properties.pciVendorID);
+    write("pciDeviceID", properties.pciDeviceID);
+    write("pciSubVendorID", properties.pciSubVendorID);
+    write("pciSubDeviceID", properties.pciSubDeviceID);
+    write("pciBus", properties.pciBus);
+    write("pciDevice", properties.pciDevice);
+    write("pciFunction", properties.pciFunction);
+    write("driverName", driverName_.c_str());
+    write("deviceName", properties.deviceName);
+    write("recoveredConfigErrors", recoveredConfigErrors_);
+    write("maxStripeSize", properties.maxStripeSize);
+    write("minStripeSize", properties.minStripeSize);
+    write("maxSimpleVolumes", familyLimits_.maxSimpleVolumes);
+    writeLDPath(writer, path_);
+}
+
+Ret VelkAdapter::getProgress(Progress& progress) {
+    progress.setType(EnumTaskType::None);
+    progress.setStatus(EnumTaskState::None);
+    for (VelkBasicLogicalDrive* logicalDrive : allOf<VelkBasicLogicalDrive>(this)) {
+        const Ret ret = logicalDrive->getProgress(progress);
+        if (succeeded(ret) && progress.getStatus() != EnumTaskState::None) return ret;
+    }
+    return Ret();
+}
+
+Ret VelkAdapter::identifyDevice(bool on) {
+    for (VelkHardDrive* drive : allOf<VelkHardDrive>(this)) drive->identifyDevice(on);
+    return Ret();
+}
+
+Ret VelkAdapter::scanForDrives(bool inBackground) {
+    return ZyrRescan(getAdapterID(), path_, inBackground).getRet();
+}
+
+std::optional<_LDTree> VelkAdapter::pathOf(const _LDTree& relative) const {
+    return LDPathUtils::concat(path_, relative);
+}
+
+std::int32_t VelkAdapter::getLimit(Limit code) const {
+    switch (code) {
+        case Limit::ConfiguredDrives: return familyLimits_.maxConfiguredDrives;
+        case Limit::AssignedSparesPerArray: return familyLimits_.maxAssignedSparesPerArray;
+        case Limit::SimpleVolumes: return familyLimits_.maxSimpleVolumes;
+        default: return Adapter::getLimit(code);
+    }
+}
+
+std::int32_t VelkAdapter::getFeature(FeatureEnum flag) const {
+    return featureTable_ ? featureTable_->getFeature(flag) : 0;
+}
+
+void VelkAdapter::setFeature(FeatureEnum flag, std::int32_t value) {
+    if (featureTable_) featureTable_->setFeature(flag, value);
+}
+
+std::uint64_t VelkAdapter::blockCount(std::uint32_t low, std::uint32_t high) const {
+    return hasFeature(FeatureEnum::feat64BitLBA) ? std::uint64_t{high} << 32 | low : low;
+}
+
+Channel* VelkAdapter::getChannel(std::uint32_t channelID) const {
+    // There are eight at most.
+    const auto found = std::ranges::find(channels, channelID, &Channel::getChannelID);
+    return found == channels.end() ? nullptr : *found;
+}
+
+void VelkAdapter::addDeviceDef(const ZyrDeviceDef& record) {
+    deviceDefs_.try_emplace(
+        deviceKey(record.getSD_Channel(), record.getSD_Device(), record.getSD_LUN()), record);
+}
+
+bool VelkAdapter::getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
+                               ZyrDeviceDef& record) const {
+    if (std::max({channel, device, lun}) > UINT16_MAX) return false;
+    const auto found = deviceDefs_.find(deviceKey(channel, device, lun));
+    if (found == deviceDefs_.end()) return false;
+    record = found->second;
+    return true;
+}
+
+std::int32_t VelkAdapter::getReservedSectorLayoutSize() const {
+    constexpr std::int32_t kFixedPart = 128, kExtension = 4;
+    return kFixedPart + ZyrStoredMember::kSize * smpPages_ +
+           (hasFeature(FeatureEnum::feat64BitLBA) ? kExtension : 0);
+}
+
+std::int32_t VelkAdapter::getDefineArrayBlockSize() const {
+    constexpr std::int32_t kHeader = 4, kMemberEntry = 60;
+    return kHeader + kMemberEntry * smpPages_;
+}
+
+ZyrMetaData VelkAdapter::blankMetaData() const {
+    return ZyrMetaData(getReservedSectorLayoutSize(), smpPages_);
+}
+
+Ret VelkAdapter::readArrayMetaData(const _LDTree& path, ZyrMetaData& record) const {
+    return ZyrReadMetaData(getAdapterID(), path, getReservedSectorLayoutSize())
+        .readFromArray(record);
+}
+
+void VelkAdapter::setAdapterIDtoIOCMap(int adapterID, int iocNumber) {
+    if (adapterID < 0 || adapterID >= std::ssize(adapterIDtoIOCMap)) return;
+    adapterIDtoIOCMap[adapterID] = iocNumber;
+}
+
+int VelkAdapter::getAdapterIDtoIOCMap(int adapterID) {
+    if (adapterID < 0 || adapterID >= std::ssize(adapterIDtoIOCMap)) return 0;
+    return adapterIDtoIOCMap[adapterID];
+}

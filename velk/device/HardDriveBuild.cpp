@@ -1,0 +1,178 @@
+// From a drive's record and its own answers to its object.
+
+#include "RaidModel/Interface/channel/Channel.h"
+#include "RaidModel/Interface/sas/SASPhy.h"
+#include "foundation/StringUtils.h"
+#include "transport/identity/ZyrProtocolSpecificPort.h"
+#include "transport/identity/ZyrTestUnitReady.h"
+#include "transport/scsi/ZyrInquiry.h"
+#include "transport/scsi/ZyrInquiryVPD.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+
+namespace {
+
+using Description = VelkHardDrive::Description;
+
+// On a parallel or a plain SATA bus, the drive itself is reached by its ID and not as a unit.
+_LDTree physicalPathOf(const ZyrDeviceDef& record, const Channel& channel,
+                       const _LDTree& unitPath) {
+    if (record.isSAS() || channel.getChannelType() == EnumChannelType::SAS) return unitPath;
+    return {0, 0, 0, 0, static_cast<std::uint8_t>(record.getSD_Device())};
+}
+
+void takeRecord(Description& drive, const ZyrDeviceDef& record, const VelkAdapter& adapter) {
+    drive.size = adapter.blockCount(record.getSD_Capacity(), record.getSD_CapacityHigh());
+    drive.configuredSingle = record.has(ZyrDeviceDef::kConfiguredSingle);
+    drive.pfaError = record.has(ZyrDeviceDef::kPfaError);
+    drive.pfaSupported = (record.getSD_Capability() & ZyrDeviceDef::kPfaSupported) != 0;
+
+    drive.writeCacheSupported = adapter.hasFeature(FeatureEnum::featEnableHDDCache);
+    if (!drive.writeCacheSupported) return;
+    drive.writeCacheMode = record.has(ZyrDeviceDef::kWriteCacheOn)
+                               ? EnumHardDriveCacheMode::Enabled
+                               : EnumHardDriveCacheMode::Disabled;
+}
+
+void readPartitions(Description& drive, std::uint32_t adapterID) {
+    if (!ZyrTestUnitReady(adapterID, drive.physicalPath).isUnitReady()) return;
+    drive.hasPartition = VelkHardDrive::hasOSPartition(adapterID, drive.physicalPath);
+    drive.osPartition = drive.hasPartition != EnumLogicalDriveHasPartition::No;
+}
+
+// A failed drive or a spare stays what it is, whatever its partition table looks like.
+EnumPhysicalDeviceState stateOf(const Description& drive, EnumPhysicalDeviceState reported) {
+    using enum EnumPhysicalDeviceState;
+    if (drive.configuredSingle) return Online;
+    return drive.osPartition && reported == Ready ? Partitioned : reported;
+}
+
+void readUnitSerialNumber(DeviceTexts& texts, VelkAdapter& adapter, const _LDTree& path) {
+    if (adapter.hadInquiryVPDFailure(path)) return;
+    ZyrInquiryVPD pages(adapter.getAdapterID(), path, 0);
+    if (!pages.isCommandOK()) return adapter.registerInquiryVPDFailure(path);
+
+    // This maker's page goes on beyond the number on the drive's label.
+    constexpr std::size_t kLabelLength = 8;
+    const std::size_t length =
+        texts.vendor.starts_with("SEAGATE") ? kLabelLength : std::string::npos;
+    texts.serialNumber = pages.getUnitSerialNumber().substr(0, length);
+}
+
+void trim(std::string& text) {
+    StringUtils::trim(text.data());
+    text.resize(std::strlen(text.c_str()));
+}
+
+DeviceTexts readTexts(const ZyrInquiry& inquiry, VelkAdapter& adapter, std::uint32_t lun) {
+    DeviceTexts texts(inquiry);
+    if (texts.hasInquiryNumbers()) {
+        texts.readInquiryNumbers(adapter.getAdapterID(), inquiry.getPath(), lun);
+    } else {
+        readUnitSerialNumber(texts, adapter, inquiry.getPath());
+    }
+    trim(texts.serialNumber);
+    trim(texts.fruNumber);
+    return texts;
+}
+
+/// A speed as the SAS form of a record gives it.
+PhysicalDevice::Speed linkSpeed(int code, EnumChannelType interface) {
+    constexpr int kRates[] = {150, 300};
+    if (code < 0 || code >= std::ssize(kRates)) return {};
+    return {kRates[code], VelkHardDrive::getEnumeratedSpeed(kRates[code], interface)};
+}
+
+}  // namespace
+
+Owned<VelkHardDrive> VelkHardDrive::build(VelkAdapter* adapter, Channel* channel,
+                                          std::uint32_t deviceID, std::uint32_t lun,
+                                          const _LDTree& path, EnumPhysicalDeviceState state) {
+    if (!adapter || !channel) return nullptr;
+    ZyrDeviceDef record;
+    if (!adapter->getDeviceDef(channel->getChannelID(), deviceID, lun, record)) return nullptr;
+
+    const _LDTree physicalPath = physicalPathOf(record, *channel, path);
+    const ZyrInquiry inquiry(adapter->getAdapterID(), physicalPath, ZyrInquiry::kStandardLength,
+                             lun);
+    if (!inquiry.isCommandOK()) return nullptr;
+
+    Description description{.deviceID = deviceID, .physicalPath = physicalPath};
+    takeRecord(description, record, *adapter);
+    readPartitions(description, adapter->getAdapterID());
+    description.state = stateOf(description, state);
+    description.texts = readTexts(inquiry, *adapter, lun);
+
+    auto drive = makeAnnounced<VelkHardDrive>(adapter, channel, description);
+    if (!drive) return nullptr;
+    drive->takeLink(record);
+    if (channel->getChannelType() == EnumChannelType::SAS) drive->readSASAttachment(record);
+    return drive;
+}
+
+void VelkHardDrive::takeLink(const ZyrDeviceDef& record) {
+    const EnumChannelType channelType = channel->getChannelType();
+    if (!record.isSAS()) {
+        return setSpeeds(busSpeed(record, record.getSD_Speed(), channelType),
+                         busSpeed(record, record.getSD_CurrentSpeed(), channelType));
+    }
+
+    if (record.has(ZyrDeviceDef::kSata)) interfaceType = EnumChannelType::SATA;
+    setSpeeds(linkSpeed(record.getSD_Speed(), interfaceType),
+              linkSpeed(record.getSD_CurrentSpeed(), interfaceType));
+
+    if (channelType != EnumChannelType::SATA) return;
+    sataPort = record.getSD_PortNumber();
+    if (controller().hasFeature(FeatureEnum::feat64BitLBA)) {
+        sataMultiplierPort = record.getSD_PortMultiplierId();
+    }
+}
+
+// A SATA drive has phys here too, but neither a SAS address of its own nor an I_T nexus.
+void VelkHardDrive::readSASAttachment(const ZyrDeviceDef& record) {
+    const bool isSAS = interfaceType == EnumChannelType::SAS;
+    const int adapterID = controller().getAdapterID();
+
+    std::uint32_t first = 0, second = 0;
+    const bool hasAddress =
+        isSAS && ZyrInquiryVPD(adapterID, physicalPath_, 0).getSASAddress(first, second);
+    setWWN0(hasAddress ? second : record.getSD_WorldWideID0());
+    setWWN1(hasAddress ? first : record.getSD_WorldWideID1());
+
+    const ZyrProtocolSpecificPort port(adapterID, physicalPath_, getWWN());
+    if (isSAS) {
+        I_T_nexusLossTime = port.getITNexusLossTime();
+        I_T_nexusLossTimeChangeable = port.getITNexusLossTimeChangeable();
+    }
+    for (int i = 0; i < port.getPhyCount(); ++i) addChild(port.getPhy(i).release());
+}
+
+int VelkHardDrive::translateSpeed(int rate, int busWidth, int /*synchronousOffset*/) {
+    constexpr int kTenths = 10, kWideBus = 16;
+    return rate / kTenths * (busWidth == kWideBus ? 2 : 1);
+}
+
+EnumSpeed VelkHardDrive::getEnumeratedSpeed(int speed, EnumChannelType channelType) {
+    using enum EnumChannelType;
+    using enum EnumSpeed;
+    static constexpr struct {
+        EnumChannelType channelType;
+        int speed;
+        EnumSpeed code;
+    } kSpeeds[] = {
+        {SAS, 150, SAS1500},   {SAS, 300, SAS3000},   {SAS, 600, SAS6000}, {SATA, 150, SATA1500},
+        {SATA, 300, SATA3000}, {SATA, 600, SATA6000}, {SCSI, 5, SCSI5},    {SCSI, 10, SCSI10},
+        {SCSI, 20, SCSI20},    {SCSI, 40, SCSI40},    {SCSI, 80, SCSI80},  {SCSI, 160, SCSI160},
+        {SCSI, 320, SCSI320},
+    };
+    for (const auto& row : kSpeeds) {
+        if (row.channelType == channelType && row.speed == speed) return row.code;
+    }
+    return Unset;
+}
+
+PhysicalDevice::Speed VelkHardDrive::busSpeed(const ZyrDeviceDef& record, int rate,
+                                              EnumChannelType channelType) {
+    const int speed = translateSpeed(rate, record.getSD_BWidth(), record.getSD_SOffset());
+    return {speed, getEnumeratedSpeed(speed, channelType)};
+}
