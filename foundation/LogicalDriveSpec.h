@@ -34,6 +34,7 @@ public:
 
     /// Keeps the first 31 characters.
     void setName(const char* name) { name_ = name; }
+    void setStripeSize(EnumStripeSize size) { stripeSize_ = size; }
     void setReadCacheMode(EnumLogicalDriveCacheMode mode) { readCacheMode_ = mode; }
     void setWriteCacheMode(EnumLogicalDriveCacheMode mode) { writeCacheMode_ = mode; }
     void setInitMethod(EnumInitMethod method) { initMethod_ = method; }

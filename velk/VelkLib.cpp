@@ -4,6 +4,7 @@
 #include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/xml/XMLWriter.h"
+#include "foundation/LogicalDriveSpec.h"
 #include "transport/scsi/ZyrSCSIPassthrough.h"
 #include "velk/VelkSystem.h"
 #include "velk/controller/VelkAdapter.h"
@@ -87,8 +88,27 @@ Ret VelkLib::serve(const char* scopeName, const Addr& addr, Operation operation)
 // Controllers
 
 Ret VelkLib::createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) {
-    return serve<Adapter>("VelkLib::createLogicalDrive()", controllerOf(addrIN),
-                          [&](Adapter& adapter) { return adapter.createLogicalDrive(specIN); });
+    return serve<VelkAdapter>("VelkLib::createLogicalDrive()", controllerOf(addrIN),
+                              [&](VelkAdapter& adapter) {
+                                  LogicalDriveSpec spec = specIN;
+                                  return adapter.createLogicalDrive(addrIN, spec);
+                              });
+}
+
+Ret VelkLib::setControllerConfiguration(const Addr& addrIN, EnumConfigurationSource sourceIN,
+                                        const Buffer& imageIN) {
+    return serve<VelkAdapter>("VelkLib::setControllerConfiguration()", controllerOf(addrIN),
+                              [&](VelkAdapter& adapter) {
+                                  if (sourceIN != EnumConfigurationSource::Snapshot)
+                                      return badParameter();
+
+                                  // The form that takes a constant buffer is the model's, which
+                                  // restores nothing.
+                                  Buffer snapshot = imageIN;
+                                  if (snapshot.getSize() != imageIN.getSize())
+                                      return Ret(Ret::kResourceFailure);
+                                  return adapter.setConfiguration(snapshot);
+                              });
 }
 
 Ret VelkLib::getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) {
@@ -130,6 +150,21 @@ Ret VelkLib::setLogicalDriveName(const Addr& addrIN, const char* nameIN) {
     });
 }
 
+Ret VelkLib::setLogicalDriveCache(const Addr& addrIN, EnumLogicalDriveCacheMode,
+                                  EnumLogicalDriveCacheMode writeModeIN) {
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::setLogicalDriveCache()", addrIN, [&](VelkBasicLogicalDrive& drive) {
+            return drive.setWriteCacheEnable(writeModeIN == EnumLogicalDriveCacheMode::On);
+        });
+}
+
+Ret VelkLib::initializeLogicalDrive(const Addr& addrIN, EnumInitMethod methodIN,
+                                    EnumPriorityLevel priorityIN) {
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::initializeLogicalDrive()", addrIN,
+        [&](VelkBasicLogicalDrive& drive) { return drive.initialize(methodIN, priorityIN); });
+}
+
 Ret VelkLib::synchronizeLogicalDrive(const Addr& addrIN, bool repairIN) {
     return serve<LogicalDrive>(
         "VelkLib::synchronizeLogicalDrive()", addrIN,
@@ -147,9 +182,9 @@ Ret VelkLib::setLogicalDriveBootable(const Addr& addrIN, bool bootableIN) {
 }
 
 Ret VelkLib::setLogicalDriveState(const Addr& addrIN, EnumLogicalDeviceState stateIN) {
-    return serve<LogicalDrive>("VelkLib::setLogicalDriveState()", addrIN, [&](LogicalDrive& drive) {
-        return drive.setState(stateIN, EnumLogicalDeviceFOCmd::None, 0);
-    });
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::setLogicalDriveState()", addrIN,
+        [&](VelkBasicLogicalDrive& drive) { return drive.setState(stateIN); });
 }
 
 Ret VelkLib::getTasks(const Addr& addrIN, char** xmlINOUT) {
@@ -178,6 +213,12 @@ Ret VelkLib::setTaskPriority(const Addr& addrIN, unsigned long taskIDIN,
     return serve<LogicalDrive>("VelkLib::setTaskPriority()", addrIN, [&](LogicalDrive& drive) {
         return drive.setTaskPriority(taskIDIN, priorityIN);
     });
+}
+
+Ret VelkLib::abortTask(const Addr& addrIN, unsigned long taskIDIN) {
+    return serve<VelkBasicLogicalDrive>(
+        "VelkLib::abortTask()", addrIN,
+        [&](VelkBasicLogicalDrive& drive) { return drive.abortTask(taskIDIN); });
 }
 
 // Devices

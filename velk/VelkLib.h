@@ -20,9 +20,12 @@ public:
 
     // Controllers
 
-    /// Only the adapter ID counts, as for the next one.
+    /// Only the adapter ID counts, as for the next two.
     Ret createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) override;
     Ret getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) override;
+    /// The source must be Snapshot. A restore makes arrays anew: it brings back no data.
+    Ret setControllerConfiguration(const Addr& addrIN, EnumConfigurationSource sourceIN,
+                                   const Buffer& imageIN) override;
 
     /// Controller or SES-2 enclosure.
     Ret upgradeControllerFirmware(const Addr& addrIN, const char* pathIN, bool forceIN) override;
@@ -36,8 +39,16 @@ public:
 
     /// Logical drive, as for all of this group.
     Ret setLogicalDriveName(const Addr& addrIN, const char* nameIN) override;
+    /// Every write mode but On switches the write cache off. The read mode is ignored.
+    Ret setLogicalDriveCache(const Addr& addrIN, EnumLogicalDriveCacheMode readModeIN,
+                             EnumLogicalDriveCacheMode writeModeIN) override;
+    /// The host's I/O to it stays blocked until getEvents() sees the initialisation complete.
+    Ret initializeLogicalDrive(const Addr& addrIN, EnumInitMethod methodIN,
+                               EnumPriorityLevel priorityIN) override;
     Ret synchronizeLogicalDrive(const Addr& addrIN, bool repairIN) override;
+    /// Wipes the members before it deletes: after a failure, they may be wiped all the same.
     Ret deleteLogicalDrive(const Addr& addrIN) override;
+    /// Marks it as the boot drive, whatever `bootableIN` says.
     Ret setLogicalDriveBootable(const Addr& addrIN, bool bootableIN) override;
 
     using MebraLibPlugin::setLogicalDriveState;
@@ -49,6 +60,8 @@ public:
     Ret getTasks(const Addr& addrIN, ProgressCollection& tasksINOUT) override;
     Ret setTaskPriority(const Addr& addrIN, unsigned long taskIDIN,
                         EnumPriorityLevel priorityIN) override;
+    /// Waits up to 30 seconds for the task to end.
+    Ret abortTask(const Addr& addrIN, unsigned long taskIDIN) override;
 
     // Devices
 

@@ -21,6 +21,11 @@ public:
     /// What the library signs its records with.
     static constexpr std::string_view kOwnSignature = "QUORVEX ARRAY";
 
+    /// Of LR_RedundancyType.
+    enum Redundancy : std::uint16_t { kPlain = 0, kMirrored = 1 };
+    /// Stripes are recorded in blocks.
+    static constexpr int kBlocksPerKiB = 2;
+
     /// A bit of SH_VelkFlags: the running verification also repairs.
     static constexpr std::uint8_t kSynchronizing = 0x01;
     /// The SD_CheckpointActivity of an unfinished rebuild.

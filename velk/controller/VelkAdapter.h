@@ -12,6 +12,7 @@
 #include "velk/VelkNode.h"
 #include "velk/controller/Models.h"
 
+class LogicalDriveSpec;
 class ZyrMetaData;
 
 /// One Velk controller as it was when the tree was built. Operations change the controller, not
@@ -62,6 +63,24 @@ public:
     /// Switches the light of every hard drive, and succeeds whatever they answer.
     Ret identifyDevice(bool on) override;
     Ret scanForDrives(bool inBackground) override;
+    using Adapter::createLogicalDrive;
+    /// kNotSupported for a RAID level that no Velk controller has.
+    Ret createLogicalDrive(Addr address, LogicalDriveSpec& spec);
+
+    /// Puts a snapshot of the arrays, spares and single drives at the start of `buffer`, or answers
+    /// kResourceFailure if it is too small. It holds metadata records, none of the drives' data.
+    Ret getConfiguration(Buffer& buffer) override;
+    using Adapter::setConfiguration;
+    /// Restores a snapshot. That of a SCSI or SATA controller is written back to the same drives,
+    /// whatever they hold now. That of a SAS controller is made anew on ready drives, and its
+    /// mirrors are initialised: no data comes back, and no dedicated spare. kGeneralFailure if a
+    /// record could not be restored; the others are. A damaged snapshot changes nothing.
+    virtual Ret setConfiguration(Buffer& buffer);
+    /// The first of the smallest drives of that interface type that are large enough, or -1.
+    static int getIndexOfClosestReadyDrive(const std::vector<HardDrive*>& drives,
+                                           std::uint32_t wantedSectors,
+                                           std::uint32_t interfaceType);
+
     /// These controllers leave nothing to clean.
     void cleanConfiguration() {}
 

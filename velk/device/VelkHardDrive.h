@@ -65,6 +65,15 @@ public:
 
     // Operations on the drive
 
+    /// Failed takes the drive out of service, and Rebuilding starts the rebuild of a rebuild
+    /// candidate. kBadParameter if the drive's state in the last build does not allow the change.
+    Ret setState(EnumPhysicalDeviceState target) override;
+    /// kNotSupported if the drive does not let the time be changed.
+    Ret setITNexusLossTime(std::uint16_t time) override;
+    Ret setWriteCacheEnable(bool on) override;
+    /// Overwrites sector 0, and with it the partition table, with zeros.
+    Ret clearMBR();
+
     bool isUnitReady() const;
     /// Reads the record in its reserved sectors. A failure leaves `record` as it was.
     Ret readMetaData(ZyrMetaData& record) const;

@@ -18,7 +18,7 @@ namespace {
 
 using Unit = ZyrDeviceConfigPage;
 
-constexpr std::uint32_t kBlocksPerKiB = 2, kBlocksPerMiB = 2048;
+constexpr std::uint32_t kBlocksPerMiB = 2048;
 constexpr int kRaid10GroupSize = 2;
 
 EnumRaidLevel raidLevelOf(const Unit& array) {
@@ -253,7 +253,7 @@ Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::create(VelkAdapter* adapter,
     if (!created) return nullptr;
 
     created->updateName(record.getSD_Alias());
-    created->stripeSize = record.getSD_DataStripe() / kBlocksPerKiB;
+    created->stripeSize = record.getSD_DataStripe() / ZyrMetaData::kBlocksPerKiB;
     created->setDescriptor(
         LinuxVelkConfigBuilder::getLogicalDriveDescriptor(adapter, created.get()).c_str());
     return created;

@@ -49,7 +49,42 @@ public:
 
     void writeTo(Writer* writer) const override;
 
-    // Operations on the logical drive
+    // Operations on the logical drive. They go by the last build, so build again after a change.
+
+    /// Makes an array or a configured single drive, which the next build shows. A refusal writes
+    /// nothing. A request that fails up to the definition (unsigned return value 20 for a record,
+    /// 30 or 40 for the definition) leaves the records written so far, and the drives unblocked;
+    /// after a later failure the logical drive exists. The name is cut to 15 characters. Where the
+    /// level has no stripes, the stripe size of `spec` becomes None.
+    static Ret createLogicalDrive(VelkAdapter* adapter, Addr address, LogicalDriveSpec& spec);
+    static void unblockDrives(VelkAdapter* adapter, VelkHardDrive** drives, int count);
+
+    /// Aborts a running task, wipes the members' records and boot sectors, and only then has the
+    /// controller delete it: if that fails, the members are wiped all the same. Dedicated spares
+    /// keep their records.
+    Ret deleteLogicalDrive() override;
+
+    /// Writes up to 16 characters to the dedicated spares and the members, and passes over those
+    /// that cannot be read. The old name stays if no member can. Refused while a task runs.
+    Ret setName(const char* newName) override;
+    Ret setWriteCacheEnable(bool on);
+    /// Marks it as the boot drive whatever `flag` says: the mark can be moved, but not removed.
+    Ret setBootable(bool flag) override;
+    using LogicalDrive::setState;
+    /// Optimal reactivates an offline or degraded array. No other state can be asked for.
+    virtual Ret setState(EnumLogicalDeviceState target);
+    /// Switches the light of every member, and succeeds whatever they answer.
+    Ret identifyDevice(bool on) override;
+
+    using LogicalDrive::initialize;
+    /// Destroys the data. The host's I/O stays blocked until an event query sees the task complete.
+    virtual Ret initialize(EnumInitMethod method, EnumPriorityLevel priority);
+    Ret verify() override;
+    Ret synchronize() override;
+    /// A logical drive has one task at most, so these two ignore the ID.
+    Ret setTaskPriority(std::uint32_t taskID, EnumPriorityLevel priority) override;
+    /// Waits for the task to end: kTimedOut after 30 seconds.
+    virtual Ret abortTask(std::uint32_t taskID);
 
     using LogicalDrive::getProgress;
     /// Asks for the task that runs now. A failure leaves `progress` as it was.
@@ -59,6 +94,8 @@ public:
 
     /// Not for a logical drive that was made without one.
     VelkAdapter& controller() const;
+    /// Those that are present, in member order.
+    std::vector<VelkHardDrive*> getMemberDrives() const;
     _LDTree getPath() const { return path_; }
     bool isSingleDrive() const { return raidLevel == EnumRaidLevel::SimpleVolume; }
     /// What its members and dedicated spares carry as their array unique ID. The model's getter of

@@ -1,0 +1,150 @@
+#include "velk/changes/CreationChecks.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "RaidModel/Interface/controller/FeatureEnum.h"
+#include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "foundation/LogicalDriveSpec.h"
+#include "transport/config/ZyrControllerFuncPage.h"
+#include "transport/metadata/ZyrMetaData.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+
+namespace {
+
+using Members = std::vector<VelkHardDrive*>;
+
+constexpr int kCopiesInMirror = 2;
+
+struct LevelRule {
+    FeatureEnum feature;
+    int minMembers;
+    int maxMembers;
+};
+
+std::optional<LevelRule> ruleFor(EnumRaidLevel level, const ZyrControllerFuncPage& page) {
+    switch (level) {
+        case EnumRaidLevel::Raid0:
+            return {{FeatureEnum::featRaid0, page.getCF_MinMemberPerRAID0(),
+                     page.getCF_MaxMemberPerRAID0()}};
+        case EnumRaidLevel::Raid1:
+            return {{FeatureEnum::featRaid1, page.getCF_MinMemberPerRAID1(),
+                     page.getCF_MaxMemberPerRAID1()}};
+        case EnumRaidLevel::Raid10:
+            return {{FeatureEnum::featRaid10, page.getCF_MinMemberPerRAID10(),
+                     page.getCF_MaxMemberPerRAID10()}};
+        case EnumRaidLevel::SimpleVolume: return {{FeatureEnum::featSimpleVolume, 1, 1}};
+        default: return std::nullopt;
+    }
+}
+
+bool hasRoomForSingleDrive(VelkAdapter& adapter) {
+    const auto singles = std::ranges::count(
+        allOf<LogicalDrive>(&adapter), EnumRaidLevel::SimpleVolume, &LogicalDrive::getRaidLevel);
+    return singles < adapter.getLimit(Limit::SimpleVolumes);
+}
+
+Ret checkLevel(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
+    const ZyrControllerFuncPage capabilities(adapter.getAdapterID(), adapter.getPath());
+    if (!capabilities.isCommandOK()) return badParameter(Refusal::Unspecified);
+
+    const EnumRaidLevel level = spec.getRaidLevel();
+    if (level == EnumRaidLevel::SimpleVolume && !hasRoomForSingleDrive(adapter)) {
+        return badParameter(Refusal::TooManySingleDrives);
+    }
+    const std::optional<LevelRule> rule = ruleFor(level, capabilities);
+    if (!rule || adapter.getFeature(rule->feature) <= 0) {
+        return badParameter(Refusal::LevelNotSupported);
+    }
+
+    // The controller may allow more members than its record has entries for.
+    const int most =
+        std::min<int>({rule->maxMembers, adapter.getMaxSmpPages(), ZyrMetaData::kMaxEntries});
+    const auto count = std::ssize(spec.getChunks());
+    const bool isUnpaired = level == EnumRaidLevel::Raid10 && count % kCopiesInMirror != 0;
+    if (count < rule->minMembers || count > most || isUnpaired) {
+        return badParameter(Refusal::MemberCount);
+    }
+    return Ret();
+}
+
+bool fitsOn(const VelkHardDrive& drive, const ChunkSpec& chunk) {
+    constexpr std::uint64_t kAddressable = std::uint64_t{UINT32_MAX} + 1;
+    const std::uint64_t end = std::min(drive.getNonCoercedSize(), kAddressable);
+    return chunk.getNumBlocks() <= drive.getSize() && chunk.getStartBlock() <= end &&
+           chunk.getNumBlocks() <= end - chunk.getStartBlock();
+}
+
+Ret checkDrive(const VelkHardDrive* drive, const ChunkSpec& chunk, const Members& taken) {
+    if (!drive) return badParameter(Refusal::NoSuchDrive);
+    if (drive->getState() != EnumPhysicalDeviceState::Ready ||
+        std::ranges::find(taken, drive) != taken.end()) {
+        return badParameter(Refusal::DriveInUse);
+    }
+    if (!fitsOn(*drive, chunk)) return badParameter(Refusal::DriveTooSmall);
+    if (drive->getOSPartitionInfo()) return badParameter(Refusal::DriveHasPartition);
+    if (!drive->isUnitReady()) return badParameter(Refusal::DriveNotReady);
+    return Ret();
+}
+
+Ret checkMembers(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& members) {
+    const std::uint64_t blocks = spec.getChunks().front().getNumBlocks();
+    if (blocks == 0 || blocks > UINT32_MAX) return badParameter(Refusal::ChunkSize);
+
+    for (const ChunkSpec& chunk : spec.getChunks()) {
+        if (chunk.getNumBlocks() != blocks) return badParameter(Refusal::ChunkSize);
+
+        VelkHardDrive* drive = objectCast<VelkHardDrive>(adapter.getObject(
+            Addr::ofDevice(adapter.getAdapterID(), chunk.getChannelID(), chunk.getDeviceID())));
+        if (Ret refusal = checkDrive(drive, chunk, members); failed(refusal)) return refusal;
+        members.push_back(drive);
+    }
+    return Ret();
+}
+
+Ret checkStripeSize(const LogicalDriveSpec& spec) {
+    using enum EnumStripeSize;
+    const EnumStripeSize size = spec.getStripeSize();
+    if (!isStriped(spec) || size == KiB16 || size == KiB32 || size == KiB64) return Ret();
+
+    Ret refusal = badParameter(Refusal::StripeSize);
+    refusal.setUnsignedReturn(codeOf(size));
+    return refusal;
+}
+
+bool recordHoldsSize(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
+    if (totalBlocks(spec) <= UINT32_MAX) return true;
+
+    ZyrMetaData record = adapter.blankMetaData();
+    record.setSD_NumMembers(spec.getChunks().size());
+    return adapter.hasFeature(FeatureEnum::feat64BitLBA) && record.hasTotalBlocksHigh();
+}
+
+}  // namespace
+
+Ret checkCreation(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& members) {
+    if (spec.getChunks().empty()) return badParameter(Refusal::NoChunks);
+    if (Ret refusal = checkLevel(adapter, spec); failed(refusal)) return refusal;
+    if (Ret refusal = checkMembers(adapter, spec, members); failed(refusal)) return refusal;
+    if (Ret refusal = checkStripeSize(spec); failed(refusal)) return refusal;
+    return recordHoldsSize(adapter, spec) ? Ret() : badParameter(Refusal::ChunkSize);
+}
+
+std::uint64_t totalBlocks(const LogicalDriveSpec& spec) {
+    const std::uint64_t chunk = spec.getChunks().front().getNumBlocks();
+    if (!isStriped(spec)) return chunk;
+    return chunk * spec.getChunks().size() / (isMirrored(spec) ? kCopiesInMirror : 1);
+}
+
+bool isStriped(const LogicalDriveSpec& spec) {
+    const EnumRaidLevel level = spec.getRaidLevel();
+    return level == EnumRaidLevel::Raid0 || level == EnumRaidLevel::Raid10;
+}
+
+bool isMirrored(const LogicalDriveSpec& spec) {
+    const EnumRaidLevel level = spec.getRaidLevel();
+    return level == EnumRaidLevel::Raid1 || level == EnumRaidLevel::Raid10;
+}

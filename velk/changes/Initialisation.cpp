@@ -1,0 +1,28 @@
+#include "velk/changes/Initialisation.h"
+
+#include "transport/arrays/ZyrInitializeArray.h"
+#include "transport/config/ZyrDeviceFuncPage.h"
+#include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/IoBlock.h"
+
+namespace {
+
+bool isBeingInitialised(int adapterID, const _LDTree& path) {
+    return ZyrDeviceFuncPage(adapterID, path).getDF_Function() == ZyrDeviceFuncPage::kInitialize;
+}
+
+}  // namespace
+
+Ret startInitialisation(int adapterID, const _LDTree& path, EnumInitMethod method,
+                        EnumPriorityLevel priority) {
+    IoBlock block(adapterID, path);
+    if (!block.taken()) return block.getRet();
+
+    if (Ret ret = ZyrInitializeArray(adapterID, path, method).send(); failed(ret)) {
+        // An earlier initialisation that still runs would wipe what the host wrote meanwhile.
+        if (isBeingInitialised(adapterID, path)) block.keep();
+        return ret;
+    }
+    block.keep();
+    return ZyrSetPriority(adapterID, path, priority).send();
+}

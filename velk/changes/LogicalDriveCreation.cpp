@@ -1,0 +1,188 @@
+// Making a new array or configured single drive.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "RaidModel/Interface/controller/FeatureEnum.h"
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "foundation/LogicalDriveSpec.h"
+#include "transport/arrays/ZyrDefineArray.h"
+#include "transport/arrays/ZyrDefineLogicalDevice.h"
+#include "transport/drives/ZyrBlockUnblockIO.h"
+#include "transport/drives/ZyrConfigureSingleDrive.h"
+#include "transport/drives/ZyrDriveCacheSettings.h"
+#include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/ArrayID.h"
+#include "velk/changes/CreationChecks.h"
+#include "velk/changes/Initialisation.h"
+#include "velk/changes/IoBlock.h"
+#include "velk/changes/Records.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+using Members = std::vector<VelkHardDrive*>;
+
+enum Step : std::uint32_t { kWriteRecords = 20, kDefineDevice = 30, kDefineArray = 40 };
+
+// A new alias keeps room for its NUL.
+constexpr std::size_t kMaxNameLength = ZyrMetaData::kTextSize - 1;
+
+std::uint32_t lastBlockOf(const ChunkSpec& chunk) {
+    return chunk.getStartBlock() + chunk.getNumBlocks() - 1;
+}
+
+std::uint8_t storedPriority(EnumPriorityLevel level) {
+    switch (level) {
+        case EnumPriorityLevel::High: return ZyrSetPriority::kHigh;
+        case EnumPriorityLevel::Low: return ZyrSetPriority::kLow;
+        default: return ZyrSetPriority::kMedium;
+    }
+}
+
+std::vector<std::uint32_t> arrayIDsOf(VelkAdapter& adapter) {
+    std::vector<std::uint32_t> ids;
+    for (const auto* drive : allOf<VelkBasicLogicalDrive>(&adapter)) {
+        ids.push_back(drive->getUniqueID());
+    }
+    return ids;
+}
+
+ZyrMetaData newRecord(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
+    const std::uint64_t blocks = totalBlocks(spec);
+    const std::uint16_t stripeBlocks = codeOf(spec.getStripeSize()) * ZyrMetaData::kBlocksPerKiB;
+
+    ZyrMetaData record = signedRecord(adapter);
+    record.setSD_Alias(std::string_view(spec.getName()).substr(0, kMaxNameLength));
+    record.setSD_ArrayId(newArrayID(arrayIDsOf(adapter)));
+    record.setSD_Timestamp(recordTime());
+    record.setSD_NumMembers(spec.getChunks().size());
+    record.setSD_TotalBlocks(static_cast<std::uint32_t>(blocks));
+    record.setSD_TotalBlocksHigh(blocks >> 32);
+    record.setSD_DataStripe(isStriped(spec) ? stripeBlocks : 0);
+    record.setSD_IVRPriority(storedPriority(spec.getPriority()));
+    record.setLR_RedundancyStripe(stripeBlocks);
+    record.setLR_RedundancyType(isMirrored(spec) ? ZyrMetaData::kMirrored : ZyrMetaData::kPlain);
+
+    int index = 0;
+    for (const ChunkSpec& chunk : spec.getChunks()) {
+        setEntry(record, index++,
+                 {.capacity = static_cast<std::uint32_t>(chunk.getNumBlocks()),
+                  .firstBlock = static_cast<std::uint32_t>(chunk.getStartBlock()),
+                  .lastBlock = lastBlockOf(chunk),
+                  .channelID = static_cast<std::uint16_t>(chunk.getChannelID()),
+                  .deviceID = static_cast<std::uint16_t>(chunk.getDeviceID())});
+    }
+    return record;
+}
+
+Ret writeRecords(const Members& members, ZyrMetaData record) {
+    int index = 0;
+    for (const VelkHardDrive* member : members) {
+        if (Ret ret = writeMemberRecord(*member, record, index++); failed(ret)) return ret;
+    }
+    return Ret();
+}
+
+// The data of ZyrDefineArray: the number of members, then each one's path and extent.
+std::vector<std::uint8_t> arrayDefinition(const VelkAdapter& adapter, const Members& members,
+                                          const LogicalDriveSpec& spec) {
+    constexpr std::size_t kCount = 0, kMembers = 4, kMemberSize = 60;
+    constexpr std::size_t kPath = 0, kFirstBlock = 52, kLastBlock = 56;
+
+    std::vector<std::uint8_t> definition(adapter.getDefineArrayBlockSize());
+    const MutableByteView bytes(definition);
+    bytes.setLe16(kCount, members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const MutableByteView member = bytes.sub(kMembers + i * kMemberSize, kMemberSize);
+        member.setBytes(kPath, members[i]->getLogicalPath().bytes());
+        member.setLe32(kFirstBlock, spec.getChunks()[i].getStartBlock());
+        member.setLe32(kLastBlock, lastBlockOf(spec.getChunks()[i]));
+    }
+    return definition;
+}
+
+// Both definitions give the new logical drive's path in `path`.
+
+Ret defineSingleDrive(const VelkHardDrive& drive, _LDTree& path) {
+    path = drive.getLogicalPath();
+    const Ret ret = ZyrConfigureSingleDrive(drive.getAdapterID(), path).send(true);
+    return failed(ret) ? atStep(ret, kDefineDevice) : ret;
+}
+
+Ret defineArray(const VelkAdapter& adapter, const Members& members, const LogicalDriveSpec& spec,
+                const ZyrMetaData& record, _LDTree& path) {
+    ZyrDefineLogicalDevice device(adapter.getAdapterID(), members.front()->getLogicalPath(),
+                                  record.getMD().size());
+    if (Ret ret = device.send(record); failed(ret)) return atStep(ret, kDefineDevice);
+
+    const std::optional<_LDTree> joined = adapter.pathOf(device.getNewPath());
+    if (!joined) return atStep(badParameter(), kDefineDevice);
+    path = *joined;
+
+    const std::vector<std::uint8_t> definition = arrayDefinition(adapter, members, spec);
+    const Ret ret =
+        ZyrDefineArray(adapter.getAdapterID(), path, definition.size()).send(definition);
+    return failed(ret) ? atStep(ret, kDefineArray) : ret;
+}
+
+Ret applyWriteCache(VelkAdapter& adapter, const _LDTree& path, EnumLogicalDriveCacheMode mode) {
+    using enum EnumLogicalDriveCacheMode;
+    const bool isAsked = mode == Off || mode == On || mode == Alternate;
+    if (!isAsked || !adapter.hasFeature(FeatureEnum::featEnableHDDCache)) return Ret();
+    return ZyrDriveCacheSettings(adapter.getAdapterID(), path, mode).send();
+}
+
+bool asksForInitialisation(const LogicalDriveSpec& spec) {
+    const EnumInitMethod method = spec.getInitMethod();
+    return method == EnumInitMethod::Normal || method == EnumInitMethod::Alternate;
+}
+
+}  // namespace
+
+Ret VelkBasicLogicalDrive::createLogicalDrive(VelkAdapter* adapter, Addr, LogicalDriveSpec& spec) {
+    Members members;
+    if (Ret refusal = checkCreation(*adapter, spec, members); failed(refusal)) return refusal;
+    if (!isStriped(spec)) spec.setStripeSize(EnumStripeSize::None);
+
+    IoBlock block(*adapter, members);
+    if (!block.taken()) return badParameter(Refusal::BlockFailed);
+
+    const ZyrMetaData record = newRecord(*adapter, spec);
+    if (Ret ret = writeRecords(members, record); failed(ret)) return atStep(ret, kWriteRecords);
+
+    _LDTree newPath;
+    const Ret defined = spec.getRaidLevel() == EnumRaidLevel::SimpleVolume
+                            ? defineSingleDrive(*members.front(), newPath)
+                            : defineArray(*adapter, members, spec, record, newPath);
+    if (failed(defined)) return defined;
+    block.keep();
+
+    if (Ret ret = applyWriteCache(*adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {
+        return ret;
+    }
+    if (!asksForInitialisation(spec)) return defined;
+    return startInitialisation(adapter->getAdapterID(), newPath, spec.getInitMethod(),
+                               spec.getPriority());
+}
+
+Ret VelkAdapter::createLogicalDrive(Addr address, LogicalDriveSpec& spec) {
+    switch (spec.getRaidLevel()) {
+        case EnumRaidLevel::Raid0:
+        case EnumRaidLevel::Raid1:
+        case EnumRaidLevel::Raid10:
+        case EnumRaidLevel::SimpleVolume:
+            return VelkBasicLogicalDrive::createLogicalDrive(this, address, spec);
+        default: return notSupported();
+    }
+}
+
+void VelkBasicLogicalDrive::unblockDrives(VelkAdapter* adapter, VelkHardDrive** drives, int count) {
+    for (int i = 0; i < count; ++i) {
+        ZyrBlockUnblockIO(adapter->getAdapterID(), drives[i]->getLogicalPath()).unblock();
+    }
+}

@@ -1,0 +1,77 @@
+#include "velk/changes/Records.h"
+
+#include <ctime>
+
+#include "transport/metadata/ZyrReadMetaData.h"
+#include "transport/metadata/ZyrWriteMetaData.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+constexpr std::uint8_t kVersion = 1, kRevision = 1;
+constexpr std::uint16_t kHeads = 255, kSectorsPerTrack = 63;
+
+int lengthOf(const ZyrMetaData& record) { return record.getMD().size(); }
+
+}  // namespace
+
+ZyrMetaData blankRecord(const VelkAdapter& adapter) { return adapter.blankMetaData(); }
+
+ZyrMetaData signedRecord(const VelkAdapter& adapter) {
+    ZyrMetaData record = blankRecord(adapter);
+    record.setSH_Signature(ZyrMetaData::kOwnSignature);
+    record.setSH_Version(kVersion);
+    record.setSH_Revision(kRevision);
+    record.setSD_NumHeads(kHeads);
+    record.setSD_NumSPT(kSectorsPerTrack);
+    return record;
+}
+
+std::uint32_t recordTime() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+RecordEntry getEntry(ZyrMetaData& record, int index) {
+    const ZyrStoredMember* stored = record.getStoredMember(index);
+    if (!stored) return {};
+
+    const ZyrBasicStoredMember member(*stored);
+    return {member.getSM_State(), member.getPD_Capacity(),     member.getPD_Start(),
+            member.getPD_End(),   member.getPU_SCSIBusIndex(), member.getPU_Device()};
+}
+
+void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry) {
+    const ZyrStoredMember* stored = record.getStoredMember(index);
+    if (!stored) return;
+
+    ZyrBasicStoredMember member(*stored);
+    member.setSM_State(entry.state);
+    member.setSM_PhysType(ZyrStoredMember::kDriveExtent);
+    member.setPD_Capacity(entry.capacity);
+    member.setPD_Start(entry.firstBlock);
+    member.setPD_End(entry.lastBlock);
+    member.setPU_SCSIBusIndex(entry.channelID);
+    member.setPU_Device(entry.deviceID);
+}
+
+Ret readRecord(const VelkHardDrive& drive, ZyrMetaData& record) {
+    return drive.readMetaData(record);
+}
+
+Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record) {
+    return ZyrReadMetaData(array.getAdapterID(), array.getPath(), lengthOf(record))
+        .readFromArray(record);
+}
+
+Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record) {
+    return writeRecord(drive.getAdapterID(), drive.getPhysicalPath(), record);
+}
+
+Ret writeRecord(int adapterID, const _LDTree& path, const ZyrMetaData& record) {
+    return ZyrWriteMetaData(adapterID, path, lengthOf(record)).writeToDevice(record);
+}
+
+Ret writeMemberRecord(const VelkHardDrive& drive, ZyrMetaData& record, int index) {
+    record.setSD_MemberIndex(index);
+    return writeRecord(drive, record);
+}
