@@ -14,6 +14,8 @@ struct CONFIG_DATA {
     std::uint16_t usFlashDeviceID;
 };
 
+static_assert(sizeof(CONFIG_DATA) == 16);
+
 /// Reads the identity of a controller and of its flash part, by which a firmware image is matched
 /// to it. Sent by the constructor.
 class CSMIGetQrvxControllerConfig : public LinuxCSMICommand {

@@ -40,8 +40,9 @@ enum class Refusal : std::int32_t {
     ImageInaccessible = 29,
 };
 
-inline Ret badParameter(Refusal reason) {
-    Ret ret = badParameter();
+/// Where a failed request led to the refusal, pass its result as `ret`: the other words are kept.
+inline Ret badParameter(Refusal reason, Ret ret = Ret()) {
+    ret.setReturn(Ret::kBadParameter);
     ret.setAPIReturn(codeOf(reason));
     return ret;
 }

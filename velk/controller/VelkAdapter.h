@@ -11,6 +11,7 @@
 #include "transport/config/ZyrDeviceDef.h"
 #include "velk/VelkNode.h"
 #include "velk/controller/Models.h"
+#include "velk/flash/FlashPart.h"
 
 class LogicalDriveSpec;
 class ZyrMetaData;
@@ -24,6 +25,8 @@ public:
 
     /// The known models, the more specific first, and then a row of zeros.
     static const ControllerModel Chips[];
+    /// The flash chips that a firmware upgrade accepts, and then a row of zeros.
+    static const FlashPart FlashPartsTable[];
 
     /// What a controller is made with. The build fills in the rest as it learns it.
     struct Description {
@@ -83,6 +86,12 @@ public:
 
     /// These controllers leave nothing to clean.
     void cleanConfiguration() {}
+
+    /// Flashes the user flash image in that file and reads it back. The API return code is a
+    /// Refusal. After FlashWriteFailed, FlashDiffers or FlashReadFailed the controller may hold
+    /// broken firmware and should be flashed again before it restarts; every other failure leaves
+    /// it untouched.
+    Ret upgradeControllerFirmware(const char* pBaseFilename, bool skipCompatibilityChecks) override;
 
     // Hot spares
 
