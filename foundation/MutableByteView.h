@@ -2,6 +2,11 @@
 
 #include "foundation/ByteView.h"
 
+/// An array, a vector or a span of writable bytes. Views are left to the copy constructor.
+template <typename Bytes>
+concept WritableBytes =
+    std::convertible_to<Bytes&, std::span<std::uint8_t>> && !std::derived_from<Bytes, ByteView>;
+
 /// A ByteView that also writes, for filling requests, records and control pages. Whatever would
 /// land past the end is dropped: where that matters, ask holds() first.
 class MutableByteView : public ByteView {
@@ -9,11 +14,8 @@ public:
     constexpr MutableByteView() = default;
     MutableByteView(void* data, std::size_t size) : ByteView(data, size) {}
 
-    /// Views an array, a vector or a span of bytes.
-    template <typename Bytes>
-    requires std::convertible_to<Bytes&, std::span<std::uint8_t>> &&
-        (!std::derived_from<Bytes, ByteView>)MutableByteView(Bytes& bytes)
-        : MutableByteView(std::data(bytes), std::size(bytes)) {}
+    template <WritableBytes Bytes>
+    MutableByteView(Bytes& bytes) : MutableByteView(std::data(bytes), std::size(bytes)) {}
 
     // The constructors take writable bytes only.
     std::uint8_t* data() const { return const_cast<std::uint8_t*>(ByteView::data()); }

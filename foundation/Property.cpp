@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <new>
-#include <string>
+#include <string_view>
 
 Property::Property(const char* key, const char* value) : empty_(false), key_(key) {
     std::string_view text = value ? value : "";
@@ -18,12 +18,13 @@ Property* Property::clone() const {
 
 Property* Property::sub(const char* text) {
     const char placeholder[] = {'{', static_cast<char>('0' + nextPlaceholder_), '}', '\0'};
-    std::string value = getValue();
-    const std::size_t at = value.find(placeholder);
-    if (at == std::string::npos) return this;
+    const char* const at = std::strstr(getValue(), placeholder);
+    if (!at) return this;
 
-    value_ =
-        value.replace(at, std::strlen(placeholder), FixedText<kValueSize>(text).view()).c_str();
+    char filled[kValueSize];
+    std::snprintf(filled, sizeof filled, "%.*s%s%s", static_cast<int>(at - getValue()), getValue(),
+                  text ? text : "", at + std::strlen(placeholder));
+    value_ = filled;
     ++nextPlaceholder_;
     return this;
 }

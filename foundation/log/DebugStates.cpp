@@ -28,8 +28,9 @@ void doMebraDebugInitialization(EnumMebraLibType type) {
     const auto slot = static_cast<std::uint32_t>(type);
     if (slot >= kLibTypeCount) return;
     const osThreadLockerGrabber grabber(pMebraLibGlobalThreadLocker);
-    if (!mebraDebugInfo[slot])
+    if (!mebraDebugInfo[slot]) {
         mebraDebugInfo[slot] = new (std::nothrow) MebraDebugInfo(type, nullptr);
+    }
     ++mebraDebugInstanceCounter[slot];
 }
 
@@ -46,8 +47,9 @@ void MebraDebugDeleteAll() {
 }
 
 void startDebugging() {
-    if (!pMebraLibGlobalThreadLocker)
+    if (!pMebraLibGlobalThreadLocker) {
         pMebraLibGlobalThreadLocker = new (std::nothrow) osThreadLocker;
+    }
     doMebraDebugInitialization(EnumMebraLibType::Velk);
 }
 

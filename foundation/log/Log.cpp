@@ -7,13 +7,15 @@ namespace {
 
 void logError(EnumMebraLibType type, const char* file, int line, const char* format,
               va_list arguments) {
-    if (MebraDebugInfo* state = findDebugState(type))
+    if (MebraDebugInfo* state = findDebugState(type)) {
         state->ErrorVPrintf(file, line, format, arguments);
+    }
 }
 
 void trace(EnumMebraLibType type, DebugMask mask, const char* format, va_list arguments) {
-    if (MebraDebugInfo* state = findDebugState(type))
+    if (MebraDebugInfo* state = findDebugState(type)) {
         state->TraceVPrintf(mask, format, arguments, false);
+    }
 }
 
 }  // namespace

@@ -204,8 +204,10 @@ void MebraDebugInfo::writeErrorHeading(const SourceLine& source) {
 
 void MebraDebugInfo::ConfigPrintf(const char* text) {
     const osThreadLockerGrabber threads(locker_);
-    if (!FlagsEnabled(MEBRA_DEBUG_CONFIG) || !configFile_.Open(configFile_.path.c_str(), kReplace))
+    if (!FlagsEnabled(MEBRA_DEBUG_CONFIG) ||
+        !configFile_.Open(configFile_.path.c_str(), kReplace)) {
         return;
+    }
 
     configFile_.Lock();
     const MebraTimeInfo now(MEBRA_LOCAL_TIME);

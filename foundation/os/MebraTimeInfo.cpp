@@ -51,7 +51,8 @@ std::uint64_t MebraTimeInfo::BigTime() const {
         {Minute(), 8}, {Second(), 8},      {MSec(), 12},
     };
     std::uint64_t packed = 0;
-    for (const auto& [value, bits] : fields)
+    for (const auto& [value, bits] : fields) {
         packed = (packed << bits) | (value & ((1 << bits) - 1));
+    }
     return packed;
 }

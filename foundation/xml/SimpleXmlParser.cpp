@@ -128,7 +128,9 @@ bool SimpleXmlParser::nameIs(const char* text) const {
     return name_ && std::strcmp(name_, text) == 0;
 }
 
-int SimpleXmlParser::base() const { return std::string_view(digits()).starts_with("0x") ? 16 : 10; }
+int SimpleXmlParser::base() const {
+    return std::string_view(digits()).starts_with("0x") ? kHexadecimalBase : kDecimalBase;
+}
 
 std::uint32_t SimpleXmlParser::getULONG() const { return parseUInt32(digits(), base()); }
 std::int32_t SimpleXmlParser::getLONG() const { return parseInt32(digits(), base()); }

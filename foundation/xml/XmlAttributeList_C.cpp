@@ -41,16 +41,17 @@ const SimpleXmlAttribute_S* XmlAttributeList_C::find(const char* name) const {
 std::int32_t XmlAttributeList_C::toLong(const char* value) { return parseInt32(value); }
 std::uint32_t XmlAttributeList_C::toULong(const char* value) { return parseUInt32(value); }
 std::int64_t XmlAttributeList_C::toI64(const char* value) {
-    return std::strtoll(value, nullptr, 10);
+    return std::strtoll(value, nullptr, kDecimalBase);
 }
 
 std::uint64_t XmlAttributeList_C::toU64(const char* value) {
     // A double holds only 53 bits, too few for a SAS address or a chunk ID.
     const bool plainDigits = value[std::strspn(value, "0123456789")] == '\0';
-    if (plainDigits) return std::strtoull(value, nullptr, 10);
+    if (plainDigits) return std::strtoull(value, nullptr, kDecimalBase);
 
     const double number = std::strtod(value, nullptr);
-    if (number >= 0x1p64) return UINT64_MAX;
+    constexpr double kBeyond64Bits = 0x1p64;
+    if (number >= kBeyond64Bits) return UINT64_MAX;
     return number > 0 ? static_cast<std::uint64_t>(number) : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/log/DebugStates.h"
 #include "foundation/log/Log.h"
+#include "foundation/log/MebraDebugInfo.h"
 #include "foundation/log/MebraDebugTracer.h"
 #include "simulator/Sandbox.h"
 #include "tests/support/FailingAllocations.h"
@@ -25,6 +26,13 @@ constexpr const char* kTrace = "/var/log/krtrace.txt";
 constexpr const char* kErrors = "/var/log/krerror.txt";
 constexpr const char* kEvents = "/var/log/krevents.txt";
 constexpr std::size_t kMiB = 1 << 20;
+
+[[gnu::format(printf, 1, 2)]] void continueError(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    findDebugState(kVelk)->ExtraErrorVPrintf(format, arguments);
+    va_end(arguments);
+}
 
 class Log : public testing::Test {
 protected:
@@ -103,6 +111,7 @@ TEST_F(Log, AnErrorEntryNamesItsSourceAndScopesAndIsEchoedInTheTrace) {
     inScopes(2, [] { MebraErrorPrintf(kVelk, "../a\\b/Unit.cpp", 42, "%s=%d", "size", -5); });
     VelkErrorPrintf("c:\\src\\Other.cpp", 7, "second");
     VelkErrorPrintf(nullptr, 0, "third");
+    continueError("and %d more", 2);
 
     EXPECT_EQ(read(kErrors),
               "Sun 04Mar2007 (tz=0)\n"
@@ -115,7 +124,8 @@ TEST_F(Log, AnErrorEntryNamesItsSourceAndScopesAndIsEchoedInTheTrace) {
               "                   second\n"
               "Sun 04Mar2007 (tz=0)\n"
               "12:04:05.067      JNI: ???: Line #: 0\n"
-              "                   third\n");
+              "                   third\n"
+              "                   and 2 more\n");
     EXPECT_EQ(read(kTrace), "12:04:05.067      JNI: 0   1   size=-5\n");
 }
 
@@ -133,16 +143,18 @@ TEST_F(Log, EntriesFromOutsideAScopeStayWholeWhileOtherThreadsTrace) {
         std::vector<std::jthread> threads;
         for (int depth : {0, 0, 1, 1}) {
             threads.emplace_back([depth] {
-                for (int i = 0; i < 200; ++i)
+                for (int i = 0; i < 200; ++i) {
                     inScopes(depth, [=] { VelkErrorPrintf("unit", depth, "entry"); });
+                }
             });
         }
     }
     const std::string errors = readFile(kErrors);
     const auto count = [&](const std::string& text) {
         int found = 0;
-        for (auto at = errors.find(text); at != errors.npos; at = errors.find(text, at + 1))
+        for (auto at = errors.find(text); at != errors.npos; at = errors.find(text, at + 1)) {
             ++found;
+        }
         return found;
     };
     EXPECT_EQ(count("#: 0\n                   entry\n"), 400);
