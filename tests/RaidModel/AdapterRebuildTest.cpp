@@ -137,4 +137,14 @@ TEST(SystemRebuild, KeepsTheControllersReadBeforeAnException) {
     EXPECT_EQ(root.getAdapter(1)->getAdapterID(), 1u);
 }
 
+TEST(AdapterRebuild, StrayEndTagsMakeNoObjects) {
+    const Rebuilt rebuilt(R"(<Controller></SASPhy><Channel typeName="SASChannel"></HardDrive>
+        <HardDrive></SASPhy></Chunk></HardDrive></Channel><LogicalDrive></Chunk></LogicalDrive>)");
+    std::vector<RaidObject*> nodes;
+    rebuilt.adapter().getChildren(nodes, true, true);
+    EXPECT_THAT(nodes,
+                ElementsAre(rebuilt.adapter().getChannel(0), rebuilt.adapter().getHardDrive(0),
+                            rebuilt.adapter().getLogicalDrive(0)));
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "foundation/xml/SimpleXmlException.h"
 #include "tests/RaidModel/Rebuilt.h"
+#include "tests/support/FailingAllocations.h"
 
 namespace {
 
@@ -251,6 +252,51 @@ TEST(ConfigurationDocument, ParserExceptionInAnyElementFreesTheHalfBuiltControll
         PlainSystem root;
         EXPECT_THROW(root.buildChildren(parser), SimpleXmlException) << at;
         EXPECT_EQ(globalRaidObjectCounter, before + 1) << at;
+    }
+}
+
+TEST(ConfigurationDocument, IsWholeOrEmptyWhicheverAllocationFails) {
+    SKIP_WITHOUT_OWN_HEAP();
+    const Rebuilt rebuilt(
+        edited(expectedDocument(), {{"maxJBODs=", R"(onBoardExpanders="0123456789abcdef" $&)"}}));
+    const std::string whole = documentOf(rebuilt.root);
+
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        XMLWriter writer;
+        {
+            const auto shortage = FailingAllocations::nth(n);
+            writer.writeTree(rebuilt.root);
+            struck = shortage.struck();
+        }
+        EXPECT_EQ(writer.str(), struck ? "" : whole) << n;
+    }
+}
+
+TEST(ConfigurationDocument, RebuildWithoutMemoryForANodeThrowsAndLeavesNoneBehind) {
+    SKIP_WITHOUT_OWN_HEAP();
+    // Spare the standard containers, which cannot be refused: their blocks are smaller than nodes.
+    constexpr std::size_t kSmallestNode = sizeof(Chunk);
+    const std::string document = expectedDocument();
+    const std::uint32_t before = globalRaidObjectCounter;
+
+    bool struck = true;
+    for (std::size_t n = 1; struck; ++n) {
+        std::string text = document;
+        SimpleXmlParser parser(text.data(), text.size());
+        PlainSystem root;
+        bool threw = false;
+        {
+            const auto shortage = FailingAllocations::nth(n, kSmallestNode);
+            try {
+                root.buildChildren(parser);
+            } catch (...) {
+                threw = true;
+            }
+            struck = shortage.struck();
+        }
+        ASSERT_EQ(threw, struck) << n;
+        ASSERT_EQ(globalRaidObjectCounter == before + 1, threw) << n;
     }
 }
 

@@ -103,12 +103,26 @@ TEST_F(HardDrives, SpareIsAssignedOnceFromEitherSide) {
     EXPECT_THAT(documentOf(HardDrive(spare)), assignment);
 }
 
+TEST_F(HardDrives, SpareAssignmentIsTracedOnce) {
+    HardDrive& spare = addDrive(2);
+    LogicalDrive& logical = addLogicalDrive(3);
+    writeFile("/var/log/krtrace.txt");
+
+    spare.addAssignedLogical(&logical);
+
+    EXPECT_THAT(readFile("/var/log/krtrace.txt"),
+                testing::MatchesRegex("[^\n]*\n"  // the date
+                                      "[^\n]*addAssignedLogical[^\n]* IN\n"
+                                      "[^\n]*addAssignedLogical[^\n]* OUT\n"));
+}
+
 TEST_F(HardDrives, CopyWithoutMemoryForTheSpareIDsHasNoneAndLogsIt) {
     SKIP_WITHOUT_OWN_HEAP();
     constexpr std::uint32_t kAssignments = 300;
     HardDrive& spare = addDrive(2);
-    for (std::uint32_t id = 0; id < kAssignments; ++id)
+    for (std::uint32_t id = 0; id < kAssignments; ++id) {
         spare.addAssignedLogical(&addLogicalDrive(id));
+    }
 
     const HardDrive copy = [&] {
         const auto shortage = FailingAllocations::nth(1, kAssignments * sizeof(std::int32_t));

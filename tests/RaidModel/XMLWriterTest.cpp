@@ -91,6 +91,21 @@ TEST(ProgressCollection, NamesATasksLogicalDriveOrElseItsAddress) {
               " </ProgressCollection>");
 }
 
+TEST(XMLWriter, GivesNoTextWhenThereIsNoMemoryForTheCopy) {
+    SKIP_WITHOUT_OWN_HEAP();
+    XMLWriter writer;
+    writer.addTag("<LongEnoughToNeedTheHeap/>");
+    std::string copy;
+    char* handedOver = nullptr;
+    {
+        const auto shortage = FailingAllocations::atLeast(0);
+        copy = writer.str();
+        EXPECT_FALSE(writer.handOver(&handedOver));
+    }
+    EXPECT_EQ(copy, "");
+    EXPECT_EQ(handedOver, nullptr);
+}
+
 TEST(ProgressCollection, GivesNoTextRatherThanAPartOfIt) {
     SKIP_WITHOUT_OWN_HEAP();
     ProgressCollection tasks;

@@ -10,7 +10,7 @@ Channel::Channel(Adapter* adapter, std::uint32_t channelID, EnumChannelType type
     addr.setChannelID(channelID);
 }
 
-Channel::Channel(const Channel& other) : RaidObject() {
+Channel::Channel(const Channel& other) : DeviceHolder() {
     const auto scope = traceScope("Channel::Channel(const Channel &)");
     *this = other;
 }

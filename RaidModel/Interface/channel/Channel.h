@@ -1,14 +1,13 @@
 #pragma once
 
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/channel/DeviceLists.h"
+#include "RaidModel/Interface/channel/DeviceHolder.h"
 #include "foundation/Ret.h"
 
 class Adapter;
 
 /// One bus of a controller. It stamps its ID into all that is added below it, and keeps lists of
 /// its devices by class.
-class Channel : public RaidObject {
+class Channel : public DeviceHolder {
 public:
     static constexpr char kTypeName[] = "Channel";
 
@@ -37,24 +36,6 @@ public:
     EnumSpeed getTransferSpeed() const { return transferSpeed_; }
     EnumChannelType getChannelType() const { return channelType_; }
 
-    // The devices below, in the order added. Null past the end.
-
-    PhysicalDevice* getPhysicalDevice(std::uint32_t index) const {
-        return entryAt(devices.physicalDevices, index);
-    }
-    HardDrive* getHardDrive(std::uint32_t index) const {
-        return entryAt(devices.hardDrives, index);
-    }
-    Enclosure* getEnclosure(std::uint32_t index) const {
-        return entryAt(devices.enclosures, index);
-    }
-    SES2EnclosureDevice* getSES2EnclosureDevice(std::uint32_t index) const {
-        return entryAt(devices.ses2EnclosureDevices, index);
-    }
-    PhysicalDevice* getOtherPhysicalDevice(std::uint32_t index) const {
-        return entryAt(devices.otherPhysicalDevices, index);
-    }
-
     virtual Ret identifyDevice(bool /*on*/) { return notSupported(); }
     virtual Ret setTransferSpeed(EnumSpeed) { return notSupported(); }
 
@@ -62,8 +43,6 @@ protected:
     /// Rebuilds the channel and its devices from its element, and leaves the parser on the
     /// element's end.
     void readChannel(Adapter* adapter, SimpleXmlParser& parser);
-
-    DeviceLists devices;
 
 private:
     Owned<RaidObject> readDevice(SimpleXmlParser& parser);

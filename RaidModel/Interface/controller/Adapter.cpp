@@ -50,7 +50,7 @@ Adapter::Adapter(EnumAdapterType adapterType, std::uint32_t adapterID, EnumContr
 }
 
 Adapter::Adapter(const Adapter& other)
-    : RaidObject(), properties(other.properties), policies(other.policies) {
+    : DeviceHolder(), properties(other.properties), policies(other.policies) {
     const auto scope = traceScope("Adapter::Adapter(const Adapter &)");
 }
 
@@ -93,18 +93,16 @@ void Adapter::descendantAdded(RaidObject* object) {
         fileChannel(channel);
     } else if (auto* logicalDrive = objectCast<LogicalDrive>(object)) {
         if (!objectCast<LogicalDrive>(object->getParent())) logicalDrives.push_back(logicalDrive);
-    } else if (auto* connector = objectCast<SASConnector>(object)) {
-        sasConnectors.push_back(connector);
-    } else {
+    } else if (!fileIn(sasConnectors, object)) {
         devices.file(object);
     }
 }
 
 void Adapter::fileChannel(Channel* channel) {
     channels.push_back(channel);
-    if (auto* scsi = objectCast<SCSIChannel>(channel)) scsiChannels.push_back(scsi);
-    if (auto* sas = objectCast<SASChannel>(channel)) sasChannels.push_back(sas);
-    if (auto* sata = objectCast<SATAChannel>(channel)) sataChannels.push_back(sata);
+    fileIn(scsiChannels, channel);
+    fileIn(sasChannels, channel);
+    fileIn(sataChannels, channel);
 }
 
 template <typename Self>
@@ -139,9 +137,4 @@ void Adapter::setFeature(FeatureEnum flag, std::int32_t value) {
     if (features) features->setFeature(flag, value);
 }
 
-Ret Adapter::getProgress(ProgressCollection& collection) {
-    Progress progress;
-    const Ret ret = getProgress(progress);
-    if (succeeded(ret)) collection.add(progress);
-    return ret;
-}
+Ret Adapter::getProgress(ProgressCollection& tasks) { return collectProgress(*this, tasks); }

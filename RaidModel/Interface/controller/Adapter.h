@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "RaidModel/Interface/RaidObject.h"
-#include "RaidModel/Interface/channel/DeviceLists.h"
+#include "RaidModel/Interface/channel/DeviceHolder.h"
 #include "RaidModel/Interface/controller/AdapterProperties.h"
 #include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/controller/RaidSupportInfo.h"
@@ -26,7 +25,7 @@ struct GenericRecord;
 
 /// One RAID controller. It stamps its ID and library type into all that is added below it, and
 /// keeps lists of those objects by class. A controller family overrides the operations it supports.
-class Adapter : public RaidObject {
+class Adapter : public DeviceHolder {
 public:
     static constexpr char kTypeName[] = "Adapter";
     static constexpr char kElementName[] = "Controller";
@@ -93,21 +92,6 @@ public:
     SASConnector* getSASConnector(std::uint32_t index) const {
         return entryAt(sasConnectors, index);
     }
-    PhysicalDevice* getPhysicalDevice(std::uint32_t index) const {
-        return entryAt(devices.physicalDevices, index);
-    }
-    HardDrive* getHardDrive(std::uint32_t index) const {
-        return entryAt(devices.hardDrives, index);
-    }
-    Enclosure* getEnclosure(std::uint32_t index) const {
-        return entryAt(devices.enclosures, index);
-    }
-    SES2EnclosureDevice* getSES2EnclosureDevice(std::uint32_t index) const {
-        return entryAt(devices.ses2EnclosureDevices, index);
-    }
-    PhysicalDevice* getOtherPhysicalDevice(std::uint32_t index) const {
-        return entryAt(devices.otherPhysicalDevices, index);
-    }
     /// Members of a hierarchical logical drive are not listed.
     LogicalDrive* getLogicalDrive(std::uint32_t index) const {
         return entryAt(logicalDrives, index);
@@ -131,7 +115,7 @@ public:
 
     virtual Ret getProgress(Progress&) { return notSupported(); }
     /// Adds what getProgress(Progress&) reports, if that succeeds.
-    virtual Ret getProgress(ProgressCollection& collection);
+    virtual Ret getProgress(ProgressCollection& tasks);
     virtual Ret abortTask(std::uint32_t /*taskID*/) { return notSupported(); }
     virtual Ret setTaskPriority(std::uint32_t /*taskID*/, EnumPriorityLevel) {
         return notSupported();
@@ -214,7 +198,6 @@ protected:
     std::vector<SATAChannel*> sataChannels;
     std::vector<SASConnector*> sasConnectors;
     std::vector<LogicalDrive*> logicalDrives;
-    DeviceLists devices;
 
 private:
     /// The field behind a code, as const as `adapter` is, or null.

@@ -32,8 +32,9 @@ Owned<RaidObject> readChannel(Adapter* adapter, SimpleXmlParser& parser) {
 Owned<RaidObject> readChild(Adapter* adapter, SimpleXmlParser& parser) {
     if (parser.tagIs(Channel::kTypeName)) return readChannel(adapter, parser);
     if (!parser.foundStartTag()) return nullptr;
-    if (parser.tagIs(LogicalDrive::kTypeName))
+    if (parser.tagIs(LogicalDrive::kTypeName)) {
         return makeRebuilt<BasicLogicalDrive>(adapter, parser);
+    }
     if (parser.tagIs(SASPhy::kTypeName)) return makeRebuilt<SASPhy>(parser);
     if (parser.tagIs(SASConnector::kTypeName)) return makeRebuilt<SASConnector>(parser);
     return nullptr;
@@ -47,14 +48,14 @@ Adapter::Adapter(SimpleXmlParser& parser) {
 }
 
 void Adapter::build(SimpleXmlParser& parser) {
-    features.reset(new (std::nothrow) AdapterFeatures);
+    features.reset(makeRebuilt<AdapterFeatures>().release());
     readElement(parser, kElementName, [&] {
         if (parser.foundStartTag()) readIdentity();  // Each child is stamped with it.
         addChild(readChild(this, parser).release());
     });
 
     readIdentity();
-    if (features) features->initFromXML(attributes);
+    features->initFromXML(attributes);
     readProperties();
     raidSupportInfo =
         readRaidSupport(attributes, properties.minStripeSize, properties.maxStripeSize);
@@ -81,8 +82,9 @@ void Adapter::linkAssignedSpares() {
         if (spare->getSpareType() != EnumSpareType::Dedicated) continue;
         for (const std::uint32_t id : spare->takePlaceholderIDs()) {
             const auto [first, last] = byID.equal_range(id);
-            for (auto match = first; match != last; ++match)
+            for (auto match = first; match != last; ++match) {
                 spare->addAssignedLogical(match->second);
+            }
         }
     }
 }

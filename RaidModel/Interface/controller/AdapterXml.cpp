@@ -4,6 +4,7 @@
 
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/xml/XmlFields.h"
+#include "foundation/NumberText.h"
 
 namespace {
 
@@ -11,19 +12,21 @@ using Expanders = AdapterProperties::Expanders;
 
 // The document spells an expander's address byte by byte, the least significant one first.
 constexpr std::size_t kAddressDigits = 16;
-constexpr int kHexadecimal = 16;
 constexpr char kSeparator = ',';
 
-std::string formatExpanders(const Expanders& expanders) {
-    std::string text;
+// Each address is followed by a separator or the NUL.
+constexpr std::size_t kExpandersTextSize = std::tuple_size_v<Expanders> * (kAddressDigits + 1);
+
+void writeExpanders(const Expanders& expanders, FieldWriter write) {
+    char text[kExpandersTextSize];
+    std::size_t length = 0;
     for (const std::uint64_t address : expanders) {
         if (address == 0) continue;
-        char digits[kAddressDigits + 1];
-        std::snprintf(digits, sizeof digits, "%016" PRIx64, __builtin_bswap64(address));
-        if (!text.empty()) text += kSeparator;
-        text += digits;
+        if (length != 0) text[length++] = kSeparator;
+        std::snprintf(text + length, kAddressDigits + 1, "%016" PRIx64, __builtin_bswap64(address));
+        length += kAddressDigits;
     }
-    return text;
+    if (length != 0) write("onBoardExpanders", text);
 }
 
 // An address that lacks some of its digits stays 0, and addresses beyond the last are dropped.
@@ -32,7 +35,8 @@ Expanders parseExpanders(std::string_view text) {
     for (std::uint64_t& address : expanders) {
         const std::string_view digits = text.substr(0, kAddressDigits);
         std::uint64_t reversed = 0;
-        const char* end = std::from_chars(digits.begin(), digits.end(), reversed, kHexadecimal).ptr;
+        const char* end =
+            std::from_chars(digits.begin(), digits.end(), reversed, kHexadecimalBase).ptr;
         if (end - digits.begin() == kAddressDigits) address = __builtin_bswap64(reversed);
 
         const std::size_t separator = text.find(kSeparator);
@@ -145,9 +149,7 @@ void Adapter::writeTo(Writer* writer) const {
     forEachTrailingField(properties, write);
     write("autoFailoverEnabled", properties.autoFailoverEnabled);
     writePolicies(policies, write);
-
-    const std::string expanders = formatExpanders(properties.onBoardExpanders);
-    if (!expanders.empty()) write("onBoardExpanders", expanders.c_str());
+    writeExpanders(properties.onBoardExpanders, write);
 }
 
 void Adapter::readProperties() {

@@ -64,7 +64,7 @@ bool HardDrive::operator==(const HardDrive& other) const {
 
 void HardDrive::descendantAdded(RaidObject* added) {
     PhysicalDevice::descendantAdded(added);
-    if (Chunk* chunk = objectCast<Chunk>(added)) chunks.push_back(chunk);
+    fileIn(chunks, added);
 }
 
 Ret HardDrive::getProgress(ProgressCollection& tasks) { return collectProgress(*this, tasks); }

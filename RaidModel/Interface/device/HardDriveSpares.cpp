@@ -30,7 +30,7 @@ void HardDrive::addAssignedLogical(LogicalDrive* logicalDrive) {
     const MebraDebugTracer scope(getMebraLibType(), MEBRA_DEBUG_TRACE,
                                  "HardDrive::addAssignedLogical(LogicalDrive *pLogicalDriveIN)");
     if (!appendIfNewAddress(assignedLogicalDrives, logicalDrive)) return;
-    logicalDrive->addAssignedSpare(this);  // Its call back ends at the line above.
+    appendIfNewAddress(logicalDrive->assignedSpares, this);
 
     if (!outranksHotSpare(state)) state = EnumPhysicalDeviceState::HotSpare;
     spareType = EnumSpareType::Dedicated;

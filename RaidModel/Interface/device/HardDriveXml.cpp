@@ -52,8 +52,9 @@ void HardDrive::writeSpareIDs(Writer* writer) const {
 
 void HardDrive::build(SimpleXmlParser& parser) {
     readDevice(parser, [&] {
-        if (parser.tagIs(Chunk::kTypeName))
+        if (parser.foundStartTag() && parser.tagIs(Chunk::kTypeName)) {
             addChild(makeRebuilt<Chunk>(this, nullptr, parser).release());
+        }
     });
     forEachField(*this, FieldReader(attributes));
     makePlaceholders(attributes.GetValue("assignedTo"));
@@ -63,9 +64,13 @@ void HardDrive::build(SimpleXmlParser& parser) {
 
 void HardDrive::makePlaceholders(const char* idList) {
     while (startsWithNumber(idList)) {
-        auto placeholder = makeRebuilt<LogicalDrive>(
+        auto placeholder = makeOwned<LogicalDrive>(
             nullptr, nullptr, parseInt32(idList), EnumLogicalDeviceState::Unknown,
             EnumRaidLevel::Unset, 0, 0, false, EnumLogicalDriveCacheMode::Unknown, false, false);
+        if (!placeholder) {
+            deleteAllChildren();  // as readElement() does: nobody will ever hold this drive
+            throw std::bad_alloc();
+        }
         assignedLogicalDrives.push_back(placeholder.get());
         placeholders_.push_back(std::move(placeholder));
 

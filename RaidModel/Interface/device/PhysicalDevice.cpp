@@ -74,7 +74,7 @@ bool PhysicalDevice::operator==(const PhysicalDevice& other) const {
 void PhysicalDevice::descendantAdded(RaidObject* added) {
     RaidObject::descendantAdded(added);
     added->editAddr().setDeviceID(getDeviceID());
-    if (SASPhy* phy = objectCast<SASPhy>(added)) sasPhys.push_back(phy);
+    fileIn(sasPhys, added);
 }
 
 void PhysicalDevice::setWWN0(std::uint32_t low) {

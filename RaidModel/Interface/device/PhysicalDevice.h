@@ -97,6 +97,10 @@ public:
     void updateWWN();
 
 protected:
+    using IdentityText = FixedText<33>;
+    using SerialNumberText = FixedText<257>;
+    using WWNText = FixedText<17>;
+
     /// A device with the controller, channel, ID and texts of `other`, and nothing else of it.
     PhysicalDevice(const PhysicalDevice& other, EnumPhysicalDeviceType deviceType,
                    EnumPhysicalDeviceState state);
@@ -118,19 +122,19 @@ protected:
     Adapter* adapter = nullptr;
     Channel* channel = nullptr;
     EnumPhysicalDeviceType deviceType = EnumPhysicalDeviceType::Disk;
-    mutable FixedText<33> vendor;
-    mutable FixedText<33> model;
-    mutable FixedText<257> serialNumber;
-    mutable FixedText<33> firmwareLevel;
+    mutable IdentityText vendor;
+    mutable IdentityText model;
+    mutable SerialNumberText serialNumber;
+    mutable IdentityText firmwareLevel;
     EnumPhysicalDeviceState state = EnumPhysicalDeviceState::Ready;
-    mutable FixedText<33> fruNumber;
+    mutable IdentityText fruNumber;
     std::uint32_t setSpeed = 0;
     std::uint32_t negotiatedSpeed = 0;
     EnumSpeed enumeratedSetSpeed = EnumSpeed::Unset;
     EnumSpeed enumeratedNegotiatedSpeed = EnumSpeed::Unset;
     std::uint32_t wwn0 = 0;
     std::uint32_t wwn1 = 0;
-    mutable FixedText<17> wwn{"0000000000000000"};
+    mutable WWNText wwn{"0000000000000000"};
     std::uint16_t I_T_nexusLossTime = 0;
     bool I_T_nexusLossTimeChangeable = false;
     EnumChannelType interfaceType = EnumChannelType::SCSI;

@@ -78,7 +78,7 @@ void PhysicalDevice::readDevice(SimpleXmlParser& parser, const std::function<voi
     const char* element = parser.getTag() ? parser.getTag() : serializedName();
     readElement(parser, element, [&] {
         if (attributes.Exists("deviceID")) addr.setDeviceID(attributes.GetULong("deviceID"));
-        if (parser.tagIs(SASPhy::kTypeName)) {
+        if (parser.foundStartTag() && parser.tagIs(SASPhy::kTypeName)) {
             addChild(makeRebuilt<SASPhy>(parser).release());
         } else if (onOtherItem) {
             onOtherItem();

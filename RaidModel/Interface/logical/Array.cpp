@@ -65,8 +65,9 @@ void Array::getHardDrives(std::vector<HardDrive*>& drives) {
     if (!adapter) return;
 
     std::map<ChannelAndDevice, HardDrive*> present;
-    for (HardDrive* drive : adapter->descendants<HardDrive>())
+    for (HardDrive* drive : adapter->descendants<HardDrive>()) {
         present.emplace(placeOf(*drive), drive);
+    }
 
     for (const Chunk* chunk : allOf<Chunk>(this)) {
         if (const auto entry = present.find(placeOf(*chunk)); entry != present.end()) {

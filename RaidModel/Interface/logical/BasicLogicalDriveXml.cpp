@@ -26,8 +26,9 @@ public:
         if (!adapter) return;
         for (const HardDrive* drive : adapter->descendants<HardDrive>()) {
             for (RaidObject* child : drive->children()) {
-                if (Chunk* chunk = objectCast<Chunk>(child))
+                if (Chunk* chunk = objectCast<Chunk>(child)) {
                     onDrives_.emplace(placeOf(*chunk), chunk);
+                }
             }
         }
     }
@@ -74,6 +75,7 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser) {
 void BasicLogicalDrive::read(SimpleXmlParser& parser, ChunkLinker& linker, int depth) {
     attributes.setInitElements(kExpectedAttributes);
     readElement(parser, LogicalDrive::kTypeName, [&] {
+        if (!parser.foundStartTag()) return;
         if (parser.tagIs(LogicalDrive::kTypeName)) {
             readMember(parser, linker, depth + 1);
         } else if (parser.tagIs(Chunk::kTypeName)) {

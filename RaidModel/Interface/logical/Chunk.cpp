@@ -29,8 +29,9 @@ Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, std::uint64_t startSe
     addr.setChunkID(startSector);
 
     if (HardDrive* drive = getProviderHardDrive()) {
-        if (const Channel* channel = drive->getChannel())
+        if (const Channel* channel = drive->getChannel()) {
             addr.setChannelID(channel->getChannelID());
+        }
         addr.setDeviceID(drive->getDeviceID());
         if (consumer && drive->getState() == EnumPhysicalDeviceState::Ready) {
             drive->setStateProperty(EnumPhysicalDeviceState::Online);

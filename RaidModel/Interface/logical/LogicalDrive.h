@@ -149,6 +149,8 @@ public:
     void addAssignedSpare(HardDrive* drive);
 
 protected:
+    using LongText = FixedText<128>;
+
     /// Takes the address and the fields from the attributes that a rebuild has collected.
     void applyAttributes();
 
@@ -184,8 +186,8 @@ protected:
     bool bootDrive = false;
     bool bootable = false;
     std::int32_t numMissingMembers = MAX_LONG;
-    FixedText<128> unixMountPoint{"none"};
-    FixedText<128> secondaryLogicals;
+    LongText unixMountPoint{"none"};
+    LongText secondaryLogicals;
     std::int32_t readCacheSetting = 0;
     std::int32_t writeCacheSetting = 0;
     EnumLDMorphType morphType = EnumLDMorphType::None;
@@ -201,6 +203,8 @@ protected:
     std::string name;
 
 private:
+    friend class HardDrive;  // addAssignedLogical() records an assignment on both sides.
+
     static auto comparedFields(auto& drive);
     static auto assignedFields(auto& drive);
     static auto copiedFields(auto& drive);

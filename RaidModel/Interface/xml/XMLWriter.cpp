@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "RaidModel/Interface/RaidObject.h"
 #include "foundation/xml/Entities.h"
@@ -20,7 +21,7 @@ constexpr std::uint32_t kIndentStep = 4;
 constexpr std::uint32_t kMaxStartTagIndent = 62, kMaxEndTagIndent = 61;
 
 /// The text of a number. The same in every locale, which a host is free to change.
-template <std::size_t kRoom = 24>
+template <std::size_t kRoom = sizeof "-9223372036854775808">
 class Digits {
 public:
     template <typename... Arguments>
@@ -36,6 +37,14 @@ private:
 
 const char* replacementOf(char character) {
     return static_cast<unsigned char>(character) < ' ' ? "DELIM" : entityOf(character);
+}
+
+// A std::string would write through the null that operator new answers, so ask the heap first.
+bool heapHasRoomFor(std::size_t size) {
+    void* const block = operator new(size, std::nothrow);
+    const bool obtained = block != nullptr;
+    operator delete(block);
+    return obtained;
 }
 
 }  // namespace
@@ -169,7 +178,8 @@ void XMLWriter::writeTree(const RaidObject* root) {
 }
 
 std::string XMLWriter::str() const {
-    return complete_ && length_ > 0 ? std::string(buffer_, length_) : std::string();
+    if (!complete_ || length_ == 0 || !heapHasRoomFor(length_ + 1)) return {};
+    return std::string(buffer_, length_);
 }
 
 bool XMLWriter::handOver(char** target) const {
@@ -235,7 +245,6 @@ bool handOverText(std::string_view text, char** target, std::size_t minSize) {
     char* copy = new (std::nothrow) char[std::max(text.size() + 1, minSize)];
     if (!copy) return false;
     copy[text.copy(copy, text.size())] = '\0';
-    delete[] * target;
-    *target = copy;
+    delete[] std::exchange(*target, copy);
     return true;
 }
