@@ -9,9 +9,6 @@ namespace {
 // No request can name a longer record.
 constexpr int kMaxLength = UINT16_MAX;
 
-// The entry whose last four bytes are also the place of SD_TotalBlocksHigh.
-constexpr int kSharedEntry = 7;
-
 }  // namespace
 
 ZyrMetaData::ZyrMetaData(int length, std::uint8_t slots)

@@ -17,6 +17,8 @@ public:
     /// Of the signature and of the alias.
     static constexpr std::size_t kTextSize = 16;
     static constexpr int kMaxEntries = 16;
+    /// The entry whose last four bytes are also the place of SD_TotalBlocksHigh.
+    static constexpr int kSharedEntry = 7;
 
     /// What the library signs its records with.
     static constexpr std::string_view kOwnSignature = "QUORVEX ARRAY";

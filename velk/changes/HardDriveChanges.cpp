@@ -30,10 +30,18 @@ Ret startRebuild(const VelkHardDrive& drive) {
     return ZyrRecreateDevice(drive.getAdapterID(), drive.getLogicalPath()).send();
 }
 
+Ret makeSpare(VelkHardDrive& drive) {
+    const bool isFree =
+        drive.getState() == State::Ready && drive.getArrayUniqueID() == VelkHardDrive::kNoArray;
+    return isFree ? drive.createGlobalHotSpare() : badParameter();
+}
+
 }  // namespace
 
 Ret VelkHardDrive::setState(EnumPhysicalDeviceState target) {
     switch (target) {
+        case State::HotSpare: return makeSpare(*this);
+        case State::Ready: return state == State::HotSpare ? deleteHotSpare() : badParameter();
         case State::Failed: return markFailed(*this);
         case State::Rebuilding: return startRebuild(*this);
         default: return notSupported();

@@ -95,6 +95,9 @@ public:
 
     // Hot spares
 
+    /// Tries to remove the spares that are not ready, and gives their number as the unsigned return
+    /// value. The probe asks no drive and takes every one as ready, so that number is 0.
+    Ret testAllSpares() override;
     /// Starts at most one rebuild, on the first degraded array that one of its spares fits: its
     /// dedicated ones, then the global ones. It also succeeds when every attempt has failed.
     Ret activateSpares();

@@ -66,7 +66,8 @@ public:
     // Operations on the drive
 
     /// Failed takes the drive out of service, and Rebuilding starts the rebuild of a rebuild
-    /// candidate. kBadParameter if the drive's state in the last build does not allow the change.
+    /// candidate. HotSpare makes a global spare, and Ready removes a spare of either kind.
+    /// kBadParameter if the drive's state in the last build does not allow the change.
     Ret setState(EnumPhysicalDeviceState target) override;
     /// kNotSupported if the drive does not let the time be changed.
     Ret setITNexusLossTime(std::uint16_t time) override;
@@ -81,6 +82,10 @@ public:
     // Hot spares. A refusal writes nothing. A request that fails leaves the earlier writes in
     // place, and its Ret names the step. A new or removed spare shows in the next build.
 
+    /// kParameterLimit if the controller has all the global spares it can have.
+    Ret createGlobalHotSpare() override;
+    /// Removes a spare of either kind.
+    Ret deleteHotSpare() override;
     /// Wipes the record of any drive that is not a member, whether it is a spare or not.
     Ret deleteGlobalHotSpare();
 

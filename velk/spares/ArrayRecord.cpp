@@ -1,0 +1,72 @@
+#include "velk/spares/ArrayRecord.h"
+
+#include <algorithm>
+
+#include "RaidModel/Interface/controller/FeatureEnum.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/spares/SpareRules.h"
+
+ArrayRecord::ArrayRecord(const VelkBasicLogicalDrive& array)
+    : ZyrMetaData(array.controller().getReservedSectorLayoutSize(),
+                  array.controller().getMaxSmpPages()),
+      array_(array),
+      members_(array.getMemberDrives()) {}
+
+VelkHardDrive* ArrayRecord::memberAt(int index) {
+    const RecordEntry entry = getEntry(*this, index);
+    const auto member = std::ranges::find_if(
+        members_, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+    return member != members_.end() ? *member : nullptr;
+}
+
+bool ArrayRecord::holdsItsMembers() const {
+    return getSD_NumMembers() <= std::min<int>(array_.controller().getMaxSmpPages(), kMaxEntries);
+}
+
+bool ArrayRecord::namesOnlyMembers() {
+    if (!holdsItsMembers()) return false;
+    for (int index = 0; index < getSD_NumMembers(); ++index) {
+        if (!memberAt(index)) return false;
+    }
+    return true;
+}
+
+bool ArrayRecord::hasSpareSlot() {
+    const bool holdsSize = spareSlot() == kSharedEntry && getSD_TotalBlocksHigh() != 0 &&
+                           array_.controller().hasFeature(FeatureEnum::feat64BitLBA);
+    return getStoredMember(spareSlot()) && !holdsSize;
+}
+
+void ArrayRecord::probeMembers() {
+    for (VelkHardDrive* member : members_) {
+        if (!member->isUnitReady()) member->updateState(EnumPhysicalDeviceState::Failed);
+    }
+}
+
+Ret ArrayRecord::writeToMembersInService(std::uint32_t firstStep) {
+    setSD_Timestamp(recordTime());
+    noteFailedMembers();
+    for (int index = 0; index < getSD_NumMembers(); ++index) {
+        if (getEntry(*this, index).state != ZyrStoredMember::kInService) continue;
+        if (Ret ret = writeMemberRecord(*memberAt(index), *this, index); failed(ret)) {
+            return atStep(ret, firstStep + index);
+        }
+    }
+    return Ret();
+}
+
+// Only the firmware puts a member back in service. One that is still being rebuilt looks sound in
+// the tree, and recording it so would have the array read from a drive that lacks the data.
+void ArrayRecord::noteFailedMembers() {
+    for (int index = 0; index < getSD_NumMembers(); ++index) {
+        const VelkHardDrive& drive = *memberAt(index);
+        const bool isOut = drive.getState() == EnumPhysicalDeviceState::Failed || isSpare(drive);
+        ZyrStoredMember& entry = *getStoredMember(index);
+        if (isOut && entry.getSM_State() == ZyrStoredMember::kInService) {
+            entry.setSM_State(ZyrStoredMember::kOutOfService);
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/Ret.h"
+#include "velk/changes/Records.h"
+
+/// An array's record while a spare operation changes it, and the drives that its entries name. The
+/// entry after the members is the spare slot. The array must outlive it.
+class ArrayRecord : public ZyrMetaData {
+public:
+    explicit ArrayRecord(const VelkBasicLogicalDrive& array);
+
+    /// Fetches it as the controller has it now, which may be newer than the tree.
+    Ret read() { return readRecord(array_, *this); }
+
+    /// The array's drives in the tree. A missing member has none.
+    const std::vector<VelkHardDrive*>& members() const { return members_; }
+    /// The member that entry `index` names, or null.
+    VelkHardDrive* memberAt(int index);
+
+    /// False for a damaged record, which claims more members than it has entries for.
+    bool holdsItsMembers() const;
+    /// Whether it holds its members, and memberAt() finds every one.
+    bool namesOnlyMembers();
+
+    int spareSlot() const { return getSD_NumMembers(); }
+    /// False where the slot lies outside the record, or on the high half of the array's size.
+    bool hasSpareSlot();
+
+    /// Marks the members that are not ready as Failed, in the tree only.
+    void probeMembers();
+
+    /// Stamps the record, notes which members have failed, and writes it to those still in service.
+    /// A failure at entry i ends this, at step `firstStep` + i. Only after namesOnlyMembers().
+    Ret writeToMembersInService(std::uint32_t firstStep);
+
+private:
+    void noteFailedMembers();
+
+    const VelkBasicLogicalDrive& array_;
+    std::vector<VelkHardDrive*> members_;
+};

@@ -1,0 +1,123 @@
+// Hot spares that stand by for one array.
+
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "velk/changes/IoBlock.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/spares/ArrayRecord.h"
+#include "velk/spares/SpareRules.h"
+
+namespace {
+
+enum CreationStep : std::uint32_t { kBlock = 1, kEnterInFirstMember = 20, kWriteSpare = 30 };
+enum DeletionStep : std::uint32_t { kRetireOrphan = 1, kRetire = 3, kRemoveFromFirstMember = 10 };
+
+// Which check gave a refusal that several can give.
+enum NotThisSpareStep : std::uint32_t { kNoSpareCounted = 1, kNoSpareFlag = 2, kOtherArray = 3 };
+enum NoSuchDriveStep : std::uint32_t { kMemberEntry = 1, kSpareSlot = 2 };
+
+bool hasDedicatedSpares(const VelkAdapter& adapter) {
+    return adapter.getLimit(Limit::AssignedSparesPerArray) != 0;
+}
+
+Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
+    if (record.getSH_SpareFlag()) return badParameter(Refusal::RecordOfSpare);
+    for (const VelkHardDrive* member : record.members()) {
+        if (spare.getSize() < member->getSize()) return badParameter(Refusal::DriveTooSmall);
+    }
+    if (spare.getOSPartitionInfo()) return badParameter(Refusal::DriveHasPartition);
+
+    record.probeMembers();
+    if (!spare.isUnitReady()) return badParameter(Refusal::DriveNotReady);
+    if (!record.namesOnlyMembers() || !record.hasSpareSlot()) {
+        return badParameter(Refusal::NoSuchDrive);
+    }
+    return isMember(spare) ? badParameter(Refusal::DriveInUse) : Ret();
+}
+
+Ret checkOwnRecord(const VelkHardDrive& spare) {
+    ZyrMetaData own = spare.controller().blankMetaData();
+    if (failed(spare.readMetaData(own))) return badParameter(Refusal::RecordUnreadable);
+
+    const Ret refusal = badParameter(Refusal::NotThisSpare);
+    if (!own.getSH_SpareFlag()) return atStep(refusal, kNoSpareFlag);
+    if (own.getSD_ArrayId() != spare.getArrayUniqueID()) return atStep(refusal, kOtherArray);
+    return Ret();
+}
+
+Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
+    if (record.getSD_SpareCnt() == 0) {
+        return atStep(badParameter(Refusal::NotThisSpare), kNoSpareCounted);
+    }
+    if (Ret refusal = checkOwnRecord(spare); failed(refusal)) return refusal;
+
+    record.probeMembers();
+    const Ret refusal = badParameter(Refusal::NoSuchDrive);
+    if (!record.namesOnlyMembers()) return atStep(refusal, kMemberEntry);
+    if (!record.hasSpareSlot() || !namesDrive(getEntry(record, record.spareSlot()), spare)) {
+        return atStep(refusal, kSpareSlot);
+    }
+    return Ret();
+}
+
+const VelkBasicLogicalDrive* findArrayOf(const VelkHardDrive& spare) {
+    for (const auto* array : allOf<VelkBasicLogicalDrive>(&spare.controller())) {
+        if (array->getUniqueID() == spare.getArrayUniqueID()) return array;
+    }
+    return nullptr;
+}
+
+/// Takes two steps: the controller gives the spare up, and then its record is wiped.
+Ret retire(const VelkHardDrive& spare, std::uint32_t firstStep) {
+    if (Ret ret = sendDeleteSpare(spare); failed(ret)) return atStep(ret, firstStep);
+    if (!spare.isUnitReady()) return Ret();
+
+    const Ret wiped = writeRecord(spare, spare.controller().blankMetaData());
+    return failed(wiped) ? atStep(wiped, firstStep + 1) : Ret();
+}
+
+}  // namespace
+
+Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
+    if (!hasDedicatedSpares(controller())) return notSupported();
+    if (!array || array->getAdapter() != getAdapter()) return badParameter(Refusal::NoSuchDrive);
+
+    ArrayRecord record(*array);
+    if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
+    if (Ret refusal = checkCreation(*this, record); failed(refusal)) return refusal;
+
+    IoBlock block(getAdapterID(), logicalPath_);
+    if (!block.taken()) return atStep(block.getRet(), kBlock);
+
+    record.setSD_SpareCnt(record.getSD_SpareCnt() + 1);
+    setEntry(record, record.spareSlot(), spareEntry(*this));
+    if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret)) return ret;
+
+    record.setSH_SpareFlag(1);
+    if (Ret ret = writeMemberRecord(*this, record, record.spareSlot()); failed(ret)) {
+        return atStep(ret, kWriteSpare);
+    }
+
+    const Ret ret = sendCreateSpare(*this, record);
+    if (succeeded(ret)) block.keep();
+    return ret;
+}
+
+Ret VelkHardDrive::deleteAssignedHotSpare() {
+    if (!hasDedicatedSpares(controller())) return notSupported();
+
+    const VelkBasicLogicalDrive* array = findArrayOf(*this);
+    if (!array) return retire(*this, kRetireOrphan);
+
+    ArrayRecord record(*array);
+    if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
+    if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
+
+    if (Ret ret = retire(*this, kRetire); failed(ret)) return ret;
+
+    record.setSD_SpareCnt(record.getSD_SpareCnt() - 1);
+    setEntry(record, record.spareSlot(), {});
+    return record.writeToMembersInService(kRemoveFromFirstMember);
+}

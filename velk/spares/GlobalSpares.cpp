@@ -1,0 +1,107 @@
+// Global hot spares, and the operations that take spares of either kind.
+
+#include <algorithm>
+
+#include "RaidModel/Interface/query/FilterCollection.h"
+#include "transport/identity/ZyrTestUnitReady.h"
+#include "velk/changes/IoBlock.h"
+#include "velk/changes/Refusal.h"
+#include "velk/channel/VelkSataOnSASChannel.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/spares/SpareRules.h"
+
+namespace {
+
+constexpr std::string_view kGlobalSpareAlias = "GlobalSpare";
+
+enum Step : std::uint32_t { kBlock = 1, kWriteRecord = 2 };
+
+bool isGlobalSpare(const VelkHardDrive* drive) {
+    return isSpare(*drive) && drive->getArrayUniqueID() == VelkHardDrive::kGlobalSpare;
+}
+
+Ret checkRoomForGlobalSpare(VelkAdapter& adapter) {
+    const std::uint32_t limit = adapter.getLimit(Limit::GlobalSpares);
+    if (limit == 0) return notSupported();
+
+    const std::uint32_t count =
+        std::ranges::count_if(allOf<VelkHardDrive>(&adapter), isGlobalSpare);
+    return count < limit ? Ret() : Ret(Ret::kParameterLimit);
+}
+
+ZyrMetaData globalSpareRecord(const VelkHardDrive& drive) {
+    const RecordEntry entry = spareEntry(drive);
+    ZyrMetaData record = signedRecord(drive.controller());
+    record.setSH_SpareFlag(1);
+    record.setSD_Alias(kGlobalSpareAlias);
+    record.setSD_ArrayId(VelkHardDrive::kGlobalSpare);
+    record.setSD_TotalBlocks(entry.capacity);
+    setEntry(record, 0, entry);
+    return record;
+}
+
+_LDTree pathForWiping(const VelkHardDrive& spare) {
+    const Channel* channel = spare.getChannel();
+    const bool isOnSAS = channel->getChannelType() == EnumChannelType::SAS ||
+                         channel->isInstanceOf(VelkSataOnSASChannel::kTypeName);
+    return isOnSAS ? spare.getLogicalPath() : spare.getPhysicalPath();
+}
+
+bool reportsNotReady(const VelkHardDrive& drive) {
+    const ZyrTestUnitReady probe(drive.getAdapterID(), drive.getPhysicalPath());
+    return probe.isCommandOK() && !probe.isUnitReady();
+}
+
+}  // namespace
+
+Ret VelkHardDrive::createGlobalHotSpare() {
+    if (Ret refusal = checkRoomForGlobalSpare(controller()); failed(refusal)) return refusal;
+    if (Ret refusal = checkUsable(*this); failed(refusal)) return refusal;
+    if (isMember(*this)) return badParameter(Refusal::DriveInUse);
+
+    IoBlock block(getAdapterID(), logicalPath_);
+    if (!block.taken()) return atStep(block.getRet(), kBlock);
+
+    const ZyrMetaData record = globalSpareRecord(*this);
+    if (Ret ret = writeRecord(*this, record); failed(ret)) return atStep(ret, kWriteRecord);
+
+    const Ret ret = sendCreateSpare(*this, record);
+    if (succeeded(ret)) block.keep();
+    return ret;
+}
+
+Ret VelkHardDrive::deleteGlobalHotSpare() {
+    if (controller().getLimit(Limit::GlobalSpares) == 0) return notSupported();
+    if (!isUnitReady()) return badParameter(Refusal::DriveNotReady);
+    if (isMember(*this)) return badParameter(Refusal::DriveInUse);
+
+    const Ret wiped =
+        writeRecord(getAdapterID(), pathForWiping(*this), controller().blankMetaData());
+    if (failed(wiped)) return atStep(wiped, kWriteRecord);
+    return sendDeleteSpare(*this);
+}
+
+Ret VelkHardDrive::deleteHotSpare() {
+    // A member names an array too. It takes the other way, where it is refused.
+    return namesAnArray(*this) && !isMember(*this) ? deleteAssignedHotSpare()
+                                                   : deleteGlobalHotSpare();
+}
+
+Ret VelkAdapter::testAllSpares() {
+    std::uint32_t removals = 0;
+    for (VelkHardDrive* drive : allOf<VelkHardDrive>(this)) {
+        if (!isSpare(*drive) || !reportsNotReady(*drive)) continue;
+
+        if (isGlobalSpare(drive)) {
+            drive->deleteGlobalHotSpare();
+        } else {
+            drive->deleteAssignedHotSpare();
+        }
+        ++removals;
+    }
+
+    Ret ret;
+    ret.setUnsignedReturn(removals);
+    return ret;
+}

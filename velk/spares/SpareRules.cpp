@@ -1,0 +1,57 @@
+#include "velk/spares/SpareRules.h"
+
+#include "RaidModel/Interface/channel/Channel.h"
+#include "transport/drives/ZyrCreateSpare.h"
+#include "transport/drives/ZyrDeleteSpare.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+
+bool isMember(const VelkHardDrive& drive) {
+    using enum EnumPhysicalDeviceState;
+    const EnumPhysicalDeviceState state = drive.getState();
+    return state == Online || state == Rebuilding ||
+           (state == Failed && drive.getArrayUniqueID() != VelkHardDrive::kNoArray);
+}
+
+bool isSpare(const VelkHardDrive& drive) {
+    return drive.getState() == EnumPhysicalDeviceState::HotSpare;
+}
+
+bool namesAnArray(const VelkHardDrive& drive) {
+    const std::uint32_t id = drive.getArrayUniqueID();
+    return id != VelkHardDrive::kNoArray && id != VelkHardDrive::kGlobalSpare;
+}
+
+Ret checkUsable(const VelkHardDrive& drive) {
+    if (drive.getOSPartitionInfo()) return badParameter(Refusal::DriveHasPartition);
+    if (!drive.isUnitReady()) return badParameter(Refusal::DriveNotReady);
+    return Ret();
+}
+
+RecordEntry spareEntry(const VelkHardDrive& spare) {
+    // Unlike a member's, a spare's entry ends at the size, not one block before it.
+    const auto size = static_cast<std::uint32_t>(spare.getSize());
+    return {.state = ZyrStoredMember::kInService,
+            .capacity = size,
+            .lastBlock = size,
+            .channelID = static_cast<std::uint16_t>(spare.getChannel()->getChannelID()),
+            .deviceID = static_cast<std::uint16_t>(spare.getDeviceID())};
+}
+
+bool namesDrive(const RecordEntry& entry, const VelkHardDrive& drive) {
+    return entry.deviceID == drive.getDeviceID() &&
+           entry.channelID == drive.getChannel()->getChannelID();
+}
+
+Ret sendCreateSpare(const VelkHardDrive& drive, const ZyrMetaData& record) {
+    return ZyrCreateSpare(drive.getAdapterID(), drive.getLogicalPath(),
+                          drive.controller().getReservedSectorLayoutSize())
+        .send(record);
+}
+
+Ret sendDeleteSpare(const VelkHardDrive& spare) {
+    return ZyrDeleteSpare(spare.getAdapterID(), spare.getLogicalPath(),
+                          spare.controller().getReservedSectorLayoutSize())
+        .send();
+}
