@@ -10,8 +10,6 @@ public:
     /// asked for.
     static constexpr int kStandardLength = 36, kNonDiskLength = 54;
     static constexpr std::size_t kVendorIdSize = 8, kProductIdSize = 16, kFirmwareSize = 4;
-    /// An allocation length that reaches past an enclosure processor's interface name.
-    static constexpr int kEnclosureLength = 54;
 
     ZyrInquiry(int adapterID, const _LDTree& path, int allocationLength, int lun);
 

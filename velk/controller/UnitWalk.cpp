@@ -4,7 +4,6 @@
 #include <map>
 
 #include "RaidModel/Interface/channel/Channel.h"
-#include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
 #include "transport/config/ZyrAdapterConfigPage.h"
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
@@ -15,6 +14,8 @@
 #include "velk/device/VelkHardDrive.h"
 #include "velk/device/VelkOtherDevice.h"
 #include "velk/device/VelkTapeDrive.h"
+#include "velk/enclosure/VelkEnclosure.h"
+#include "velk/enclosure/VelkSES2EnclosureDevice.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
 
 UnitWalk::UnitWalk(VelkAdapter& adapter, VelkConfig& config, std::uint16_t interface)
@@ -97,6 +98,9 @@ Owned<PhysicalDevice> UnitWalk::buildDevice(EnumPhysicalDeviceType type, const P
     switch (type) {
         case Tape: return VelkTapeDrive::build(&adapter_, channel, deviceID, lun, path);
         case CDROM: return VelkCDROMDrive::build(&adapter_, channel, deviceID, lun, path);
+        case Processor: return VelkEnclosure::build(&adapter_, channel, deviceID, lun, path);
+        case SES2Enclosure:
+            return VelkSES2EnclosureDevice::build(&adapter_, channel, deviceID, lun, path);
         case Printer:
         case WriteOnce:
         case Scanner:

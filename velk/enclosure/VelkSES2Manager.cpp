@@ -1,0 +1,73 @@
+#include "velk/enclosure/VelkSES2Manager.h"
+
+#include "transport/enclosures/ZyrSES2Command.h"
+#include "velk/channel/VelkSataOnSASChannel.h"
+#include "velk/enclosure/EnclosureSearch.h"
+#include "velk/enclosure/SESControlPage.h"
+#include "velk/enclosure/VelkSES2EnclosureDevice.h"
+
+namespace {
+
+using SlotPositions = SES2EnclosureDevice::SlotPositions;
+
+SlotPositions positionsOf(const VelkHardDrive& drive, const SES2EnclosureDevice& enclosure) {
+    if (!enclosure.isSESDataValid()) return {};
+    if (!objectCast<VelkSataOnSASChannel>(drive.getChannel())) return enclosure.findSlots(drive);
+
+    // These drives have no SAS address to be found by; each port is wired to one slot.
+    const std::uint32_t port = drive.getSataPortNumber();
+    return {.device = port, .arrayDevice = port};
+}
+
+/// Whether the page has a slot of this type at `wanted`.
+bool requestIdentify(SESControlPage& page, SESElementType type, std::uint32_t wanted, bool on) {
+    std::uint32_t position = 0;
+    page.forEach(type, [&](std::size_t offset, SESElementStatus) {
+        if (position++ == wanted) page.elementAt(offset).requestIdentify(type, on);
+    });
+    return wanted < position;
+}
+
+bool send(const VelkSES2EnclosureDevice& enclosure, const SESControlPage& page) {
+    return page.isSendable() && enclosure.pageRequest().sendEnclosureControlPage(page.buffer());
+}
+
+/// Sends a page in which `fill` has set every element of a type.
+Ret controlAll(const VelkSES2EnclosureDevice* enclosure, SESElementType type, auto fill) {
+    if (!enclosure || !enclosure->getAdapter() || !enclosure->isSESDataValid())
+        return badParameter();
+
+    SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
+    page.forEach(type, [&](std::size_t offset, SESElementStatus) { fill(page.elementAt(offset)); });
+    return send(*enclosure, page) ? Ret() : Ret(Ret::kGeneralFailure);
+}
+
+}  // namespace
+
+Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on) {
+    using enum SESElementType;
+    if (!drive) return badParameter();
+
+    for (const auto* enclosure : enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter())) {
+        const SlotPositions slots = positionsOf(*drive, *enclosure);
+        if (!isSet(slots.device) && !isSet(slots.arrayDevice)) continue;
+
+        SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
+        const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
+        const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
+        if (!inDeviceSlot && !inArraySlot) break;
+        return concludeIdentify(*drive, on, send(*enclosure, page));
+    }
+    return badParameter();
+}
+
+Ret VelkSES2Manager::identify(VelkSES2EnclosureDevice* enclosure, bool on) {
+    return controlAll(enclosure, SESElementType::Enclosure, [&](SESControlElement element) {
+        element.requestIdentify(SESElementType::Enclosure, on);
+    });
+}
+
+Ret VelkSES2Manager::setAlarmState(VelkSES2EnclosureDevice* enclosure, EnumAlarmState state) {
+    return controlAll(enclosure, SESElementType::AudibleAlarm,
+                      [&](SESControlElement alarm) { alarm.requestAlarmState(state); });
+}
