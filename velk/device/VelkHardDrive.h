@@ -74,10 +74,10 @@ public:
     Ret setWriteCacheEnable(bool on) override;
     /// Overwrites sector 0, and with it the partition table, with zeros.
     Ret clearMBR();
-
     /// Switches the light of its slot, through the first kind of enclosure that takes the request:
     /// SES-2, SES or SAF-TE. If none does, the answer is that of the last.
     Ret identifyDevice(bool on) override;
+
     bool isUnitReady() const;
     /// Reads the record in its reserved sectors. A failure leaves `record` as it was.
     Ret readMetaData(ZyrMetaData& record) const;

@@ -1,0 +1,298 @@
+#include "simulator/Sandbox.h"
+#include "tests/support/CapturedStream.h"
+#include "tests/support/FlashImages.h"
+#include "tests/velk/VelkTest.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/enclosure/VelkSES2EnclosureDevice.h"
+#include "velk/enclosure/VelkSES2Manager.h"
+
+namespace {
+
+using namespace sim;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+constexpr EnumIdentifyOption kOn = EnumIdentifyOption::On, kOff = EnumIdentifyOption::Off;
+
+Match readOfPage(std::uint8_t code) {
+    return {.op = Op::ReceiveDiagnostic,
+            .where = [=](const Request& request) { return request.cdb[2] == code; }};
+}
+
+/// No drive is in the slot that has its ID as its number.
+struct SES2 : VelkTest {
+    Ret identify(const Device& device, EnumIdentifyOption option = kOn) {
+        return lib.identifyDevice(addrOf(device), option);
+    }
+    Ret askManager(const Disk& disk) { return VelkSES2Manager::identify(&objectOf(disk), true); }
+
+    /// The codes of the pages that the last build asked for.
+    Bytes pagesRead() const {
+        Bytes codes;
+        for (const Request& request : earlierRequests) {
+            if (request.op == Op::ReceiveDiagnostic) codes.push_back(request.cdb[2]);
+        }
+        return codes;
+    }
+
+    const std::vector<Disk*> disks = controller.addDisks(3);
+    SesEnclosure& shelf = controller.addSes({disks[2], disks[0], nullptr, disks[1]});
+};
+
+TEST_F(SES2, EnclosuresAreNumberedByLogicalIDAndLocateTheirDrives) {
+    Disk& far = controller.addDisk({.channel = 1});
+    shelf.logicalId = 0xB;
+    shelf.firstBay = 10;
+    controller.addSes({nullptr, &far}).logicalId = 0xA;
+    SesEnclosure& secondPath = controller.addSes({&far});
+    secondPath.logicalId = 0xA;
+    rebuild();
+
+    EXPECT_THAT(elementOf(shelf),
+                Has("typeName=VelkSES2EnclosureDevice deviceType=13 state=3 model='Rookery E12' "
+                    "serialNumber='' fruNumber='' enclosureLogicalID=000000000000000B"));
+    EXPECT_THAT(elementOf(shelf).only("SESElement", "bayNumber=13"), Has("descriptor='Slot 3'"));
+    EXPECT_THAT(elementOf(*disks[0]), Has("enclosureID=1 slotID=11"));
+    EXPECT_THAT(elementOf(*disks[1]), Has("enclosureID=1 slotID=13"));
+    EXPECT_THAT(elementOf(far), Has("enclosureID=0 slotID=1"));
+}
+
+TEST_F(SES2, IsBuiltFromThePagesThatItListsAndGives) {
+    constexpr int kNone = 0xFF;
+    const Bytes all{0, 1, 2, 7, 10};
+    const struct {
+        Bytes listed;
+        std::uint8_t failing;
+        Bytes read;
+        std::size_t elements;
+    } cases[] = {
+        {all, kNone, all, 11},
+        {all, 0, {0}, 0},
+        {all, 1, all, 0},
+        {all, 2, all, 0},
+        {all, 7, all, 11},
+        {{0, 1, 2}, kNone, {0, 1, 2}, 11},
+        {{0, 2, 7, 10}, kNone, {0}, 0},
+        {{0, 1, 7, 10}, kNone, {0}, 0},
+    };
+    shelf.product = "Rookery E12 Plus";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        shelf.pages = c.listed;
+        controller.clearFaults();
+        controller.fail(readOfPage(c.failing));
+        rebuild();
+
+        EXPECT_EQ(pagesRead(), c.read);
+        EXPECT_EQ(elementOf(shelf).children.size(), c.elements);
+        EXPECT_EQ(elementOf(shelf)["model"], c.elements ? "Rookery E12 Plus" : "Rookery E12 Plu");
+    }
+
+    EXPECT_THAT(identify(shelf), HasCode(-2));
+    EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-2));
+    EXPECT_THAT(controller.log, IsEmpty());
+}
+
+TEST_F(SES2, IdentifiesTheDrivesSlotAndSelectsNothingElse) {
+    shelf.generation = 0x01020304;
+    for (const auto type : {SesEnclosure::kArraySlot, SesEnclosure::kDeviceSlot}) {
+        shelf.groups.front().type = type;
+        rebuild();
+        Bytes expected{0x02, 0, 0, 72, 1, 2, 3, 4};
+        expected.resize(76);
+        putBytes(expected, 24, {0x80, 0, 0x02, 0});
+
+        EXPECT_THAT(identify(*disks[1]), IsSuccess());
+        EXPECT_THAT(controller.log, ElementsAre(testing::Field(&Request::data, expected)));
+        EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(3));
+
+        EXPECT_THAT(identify(*disks[1], kOff), IsSuccess());
+        EXPECT_THAT(shelf.identifiedSlots(), IsEmpty());
+    }
+}
+
+TEST_F(SES2, CountsSlotsOverAllRunsWhetherOrNotTheyAreSAS) {
+    Disk& last = controller.addDisk();
+    shelf.slot(0).sas = shelf.slot(2).sas = false;
+    shelf.groups.push_back({SesEnclosure::kDeviceSlot, {{}, {}}});
+    shelf.groups.push_back({SesEnclosure::kArraySlot, {{}, {.disk = &last}}});
+    rebuild();
+
+    EXPECT_THAT(identify(*disks[0]), IsSuccess());
+    EXPECT_THAT(identify(last), IsSuccess());
+
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1, 7));
+}
+
+TEST_F(SES2, IdentifiesTheDrivesOfALogicalDriveOrAController) {
+    Disk& far = controller.addDisk({.channel = 1});
+    const SesEnclosure& second = controller.addSes({nullptr, &far});
+    const sim::Array& mirror = controller.addArray(Level::Raid1, {disks[1], &far});
+    rebuild();
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(mirror), kOn), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(3));
+    EXPECT_THAT(second.identifiedSlots(), ElementsAre(1));
+
+    EXPECT_THAT(lib.identifyDevice(controllerAddr, kOn), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(0, 1, 3));
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(mirror), kOff), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(0, 1));
+    EXPECT_THAT(second.identifiedSlots(), IsEmpty());
+}
+
+TEST_F(SES2, SataDrivesAreInTheSlotOfTheirPortOrLeftToTheOtherManagers) {
+    controller.interface = Interface::SataOnSas;
+    disks[0]->port = 1;
+    Disk& beyond = controller.addDisk({.port = 4});
+    const SafteEnclosure& safte = controller.addSafte({disks[0], &beyond});
+    rebuild();
+
+    EXPECT_THAT(askManager(beyond), HasCode(-2));
+    EXPECT_THAT(controller.log, IsEmpty());
+
+    EXPECT_THAT(identify(*disks[0]), IsSuccess());
+    EXPECT_THAT(identify(beyond), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1));
+    EXPECT_THAT(safte.identifiedSlots, ElementsAre(1));
+}
+
+TEST_F(SES2, LightsNothingOnceItHasBeenRearranged) {
+    const Disk& outside = controller.addDisk();
+    rebuild();
+    ++shelf.generation;
+
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
+    EXPECT_THAT(askManager(outside), HasCode(-2));
+    EXPECT_THAT(identify(*disks[0]), HasCode(-2)) << "the answer of the last manager";
+    EXPECT_THAT(identify(shelf), HasCode(-9));
+    EXPECT_THAT(shelf.identifiedSlots(), IsEmpty());
+}
+
+TEST_F(SES2, SendsNoControlPageLongerThanARequestHolds) {
+    // With the usual 76 bytes these make 2048.
+    shelf.groups.push_back({SesEnclosure::kCooling, std::vector<SesEnclosure::Element>(255)});
+    shelf.groups.push_back({SesEnclosure::kCooling, std::vector<SesEnclosure::Element>(236)});
+    rebuild();
+    EXPECT_THAT(identify(*disks[0]), IsSuccess());
+    EXPECT_EQ(controller.log.at(0).data.size(), 2048u);
+
+    shelf.groups.back().elements.emplace_back();
+    rebuild();
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
+    EXPECT_THAT(identify(shelf), HasCode(-9));
+    EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-9));
+    EXPECT_THAT(controller.log, IsEmpty());
+}
+
+TEST_F(SES2, IdentifiesItself) {
+    rebuild();
+
+    EXPECT_THAT(identify(shelf), IsSuccess());
+    EXPECT_EQ(shelf.element(SesEnclosure::kEnclosure).control, (Bytes{0x80, 0x80, 0, 0}));
+    EXPECT_THAT(shelf.identifiedSlots(), IsEmpty());
+
+    EXPECT_THAT(identify(shelf, kOff), IsSuccess());
+    EXPECT_FALSE(shelf.isIdentified());
+}
+
+TEST_F(SES2, SetsEveryAlarm) {
+    const std::pair<int, Bytes> cases[] = {
+        {2, {0xA0, 0, 0, 0}}, {1, {0x80, 0, 0, 0}},    {4, {0x80, 0, 0, 0x02}},
+        {5, {0x80, 0, 0, 0}}, {3, {0x80, 0, 0, 0x40}}, {6, {0x80, 0, 0, 0}},
+    };
+    shelf.groups.push_back({SesEnclosure::kAlarm, {{}, {}}});
+    rebuild();
+    for (const auto& [state, control] : cases) {
+        EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState{state}), IsSuccess());
+        EXPECT_EQ(shelf.element(SesEnclosure::kAlarm).control, control) << state;
+        EXPECT_EQ(shelf.groups.back().elements.back().control, control) << state;
+    }
+}
+
+struct SES2Firmware : SES2 {
+    SES2Firmware() {
+        sandbox::skipSleeps();
+        shelf.product = "618KQT";
+    }
+
+    Ret flash(const Bytes& file) {
+        const std::string path = folder.write("firmware", file);
+        Ret ret;
+        diagnosticsOf(
+            0, [&] { ret = lib.upgradeControllerFirmware(addrOf(shelf), path.c_str(), false); });
+        return ret;
+    }
+
+    ImageFolder folder;
+};
+
+TEST_F(SES2Firmware, OneProductTakesARawImage) {
+    const Bytes image = patternBytes(513);
+    rebuild();
+    shelf.generation = 0x0A0B0C0D;
+
+    EXPECT_THAT(flash(image), IsSuccess());
+
+    EXPECT_THAT(shelf.download.images, ElementsAre(Pair(2, image)));
+    EXPECT_EQ(controller.writes().at(1).data,
+              (Bytes{0x0E, 0, 0, 24, 0x0A, 0x0B, 0x0C, 0x0D, 7, 0, 0,          2, 0, 0,
+                     2,    0, 0, 0,  2,    1,    0,    0,    0, 1, image[512], 0, 0, 0}));
+}
+
+TEST_F(SES2Firmware, TheOtherTakesATargetFlashImage) {
+    const Bytes first = patternBytes(256, 1), second = patternBytes(601, 2),
+                third = patternBytes(10, 3);
+    const TargetFlashImage file{
+        "NORV", "Kolb", "0200", "0100", {{0x1010, first}, {0x1011, second}, {0x1012, third}}};
+    shelf.product = "Kolbrix K70";
+    rebuild();
+
+    EXPECT_THAT(flash(first), IsRefusal(28));
+    EXPECT_THAT(controller.writes(), IsEmpty());
+
+    EXPECT_THAT(flash(file.bytes()), IsSuccess());
+    EXPECT_THAT(shelf.download.images,
+                ElementsAre(Pair(1, first), Pair(2, second), Pair(3, third)));
+}
+
+TEST_F(SES2Firmware, StopsAtARequestThatFails) {
+    const auto failsWithData = [](const Request&, Reply& reply) { reply.status = kRefused; };
+    const auto givesAnotherPage = [](const Request&, Reply& reply) { reply.data[0] = 0x02; };
+    const struct {
+        const char* why;
+        Match request;
+        void (*edit)(const Request&, Reply&);
+        int code;
+        std::size_t pieces;
+    } cases[] = {
+        {"status read fails", readOfPage(0x0E), failsWithData, -2, 0},
+        {"not the status page", readOfPage(0x0E), givesAnotherPage, -2, 0},
+        {"configuration read fails", readOfPage(0x01), failsWithData, -2, 0},
+        {"not the configuration page", readOfPage(0x01), givesAnotherPage, -2, 0},
+        {"send fails", {Op::SendDiagnostic}, failsWithData, -9, 1},
+    };
+    rebuild();
+    for (const auto& c : cases) {
+        controller.clearFaults();
+        controller.alter(c.request, c.edit);
+        EXPECT_THAT(flash(patternBytes(2000)), HasCode(c.code)) << c.why;
+        EXPECT_EQ(controller.writes().size(), c.pieces) << c.why;
+    }
+}
+
+TEST_F(SES2Firmware, NeedsTheDownloadPageAndSESData) {
+    shelf.pages = {0x00, 0x01, 0x02};
+    rebuild();
+    EXPECT_THAT(flash(patternBytes(10)), HasCode(-1));
+    EXPECT_THAT(controller.log, IsEmpty());
+
+    shelf.pages = {0x00, 0x01, 0x0E};
+    rebuild();
+    EXPECT_THAT(flash(patternBytes(10)), HasCode(-2));
+    EXPECT_THAT(controller.log, IsEmpty());
+}
+
+}  // namespace
