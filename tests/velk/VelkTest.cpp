@@ -28,6 +28,17 @@ const Element& VelkTest::rebuild() {
     return document;
 }
 
+void VelkTest::falsify(const sim::Match& requests, sim::Field field, std::uint64_t value) {
+    controller.alter(requests, [=](const sim::Request&, sim::Reply& reply) {
+        sim::put(reply.data, field, value);
+    });
+}
+
+void VelkTest::falsifyUnit(std::size_t unit, sim::Field field, std::uint64_t value) {
+    constexpr std::size_t kFirstUnit = 4, kUnitSize = 108;
+    falsify({sim::Op::Configuration}, field.at(kFirstUnit + unit * kUnitSize), value);
+}
+
 Addr VelkTest::addrOf(const sim::Device& device) const {
     return Addr::ofDevice(0, device.channel, device.id);
 }

@@ -29,6 +29,12 @@ protected:
     /// that the controller's log shows only what follows.
     const Element& rebuild();
 
+    /// Has the replies to those requests carry `value`, until the controller's clearFaults().
+    void falsify(const sim::Match& requests, sim::Field field, std::uint64_t value);
+    /// The same for a field of a unit page. Unit 0 is the controller and unit 1 its channel; the
+    /// arrays follow, and then the devices that are no members.
+    void falsifyUnit(std::size_t unit, sim::Field field, std::uint64_t value);
+
     Addr addrOf(const sim::Device& device) const;
     Addr addrOf(const sim::Array& array) const { return addrOf(array.path()); }
     /// The logical drive of a configured single drive.
