@@ -59,6 +59,11 @@ std::int32_t ShMem::getRecordCount() {
     return count_;
 }
 
+std::span<const GenericRecord> ShMem::readRecords() {
+    _readFile();
+    return {records_.get(), static_cast<std::size_t>(count_)};
+}
+
 void ShMem::getRecord(GenericRecord* out, std::int32_t index) const {
     if (!out) return;
     if (index >= 0 && index < count_) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "foundation/Enums.h"
 #include "foundation/FixedText.h"
@@ -21,6 +22,8 @@ public:
 
     /// Reads the file again.
     std::int32_t getRecordCount();
+    /// The same, and shows the list without a copy. The view lasts until the file is next read.
+    std::span<const GenericRecord> readRecords();
 
     /// These copy from the list as it was last read, and give zeros where there is no such record.
     void getRecord(GenericRecord* out, std::int32_t index) const;
