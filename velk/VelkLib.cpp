@@ -1,10 +1,13 @@
 #include "velk/VelkLib.h"
 
+#include <map>
+
 #include "RaidLib/MebraLibMethods.h"
 #include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/xml/XMLWriter.h"
 #include "foundation/LogicalDriveSpec.h"
+#include "foundation/MebraEventCollection.h"
 #include "transport/scsi/ZyrSCSIPassthrough.h"
 #include "velk/VelkSystem.h"
 #include "velk/controller/VelkAdapter.h"
@@ -14,6 +17,10 @@
 #include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
+
+/// By adapter ID, the number of the next event to deliver in a collection. It outlives the tree and
+/// the library object.
+std::map<std::uint32_t, std::uint32_t> AdapterEventCounter;
 
 MebraDebugTracer trace(const char* scope, DebugMask mask = MEBRA_DEBUG_TRACE) {
     return MebraDebugTracer(EnumMebraLibType::Velk, mask, scope);
@@ -140,6 +147,31 @@ Ret VelkLib::asyncRescan(const Addr& addrIN) {
 Ret VelkLib::testAllSpares(const Addr& addrIN) {
     return serve<Adapter>("VelkLib::testAllSpares()", addrIN,
                           [](Adapter& adapter) { return adapter.testAllSpares(); });
+}
+
+// Events
+
+Ret VelkLib::getEvents(const Addr& addrIN, unsigned long startEventNumberIN, char** xmlINOUT) {
+    return serve<VelkAdapter>(
+        "VelkLib::getEvents(ULONG startEventNumberIN, ...)", addrIN, [&](VelkAdapter& adapter) {
+            if (!xmlINOUT) return badParameter();
+
+            std::string xml;
+            const Ret ret = adapter.getEvents(startEventNumberIN, xml);
+            return handOverText(xml, xmlINOUT) ? ret : Ret(Ret::kResourceFailure);
+        });
+}
+
+Ret VelkLib::getEvents(const Addr& addrIN, MebraEventCollection& eventsINOUT) {
+    return serve<VelkAdapter>(
+        "VelkLib::getEvents(MebraEventCollection &)", addrIN, [&](VelkAdapter& adapter) {
+            std::uint32_t& cursor = AdapterEventCounter[adapter.getAdapterID()];
+            const std::uint32_t before = eventsINOUT.NumEntries();
+            const Ret ret = adapter.getEvents(cursor, eventsINOUT);
+            const std::uint32_t after = eventsINOUT.NumEntries();
+            if (after > before) cursor = eventsINOUT[after - 1].eventNumber + 1;
+            return ret;
+        });
 }
 
 // Logical drives

@@ -35,6 +35,16 @@ public:
     Ret asyncRescan(const Addr& addrIN) override;
     Ret testAllSpares(const Addr& addrIN) override;
 
+    // Events. Poll regularly: the firmware's requests are answered, the status lights refreshed and
+    // spares put to work only then. A poll takes in up to 16 events, and the newest 99 are kept.
+
+    using MebraLibPlugin::getEvents;
+    /// Controller. The events from that number on; "<EventLog/>" when its request fails.
+    Ret getEvents(const Addr& addrIN, unsigned long startEventNumberIN, char** xmlINOUT) override;
+    /// Controller. Appends the events that this process has not yet had from this form, also when
+    /// the request fails. velk/events/EventTypes.h says what they hold.
+    Ret getEvents(const Addr& addrIN, MebraEventCollection& eventsINOUT) override;
+
     // Logical drives
 
     /// Logical drive, as for all of this group.

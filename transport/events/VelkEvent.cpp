@@ -10,25 +10,25 @@ constexpr std::size_t kDescriptorKey = 1, kDescriptorAsc = 2, kDescriptorLba = 1
 // A port's details
 constexpr std::size_t kPortNumber = 0, kPortState = 1, kSasFlags = 2, kWwn = 4, kWwnSize = 16;
 
-bool hasDescriptors(const _EventLog& record) {
-    return record.sense[0] == kCurrentDescriptors || record.sense[0] == kDeferredDescriptors;
-}
-
 ByteView portDetails(const _EventLog& record) { return {&record.path, sizeof record.path}; }
 
 }  // namespace
 
+bool _EventLog::hasDescriptors() const {
+    return sense[0] == kCurrentDescriptors || sense[0] == kDeferredDescriptors;
+}
+
 EventCategory _EventLog::category() const {
-    return hasDescriptors(*this) ? EventCategory{sense[kDescriptorKey]} : fixedCategory();
+    return hasDescriptors() ? EventCategory{sense[kDescriptorKey]} : fixedCategory();
 }
 
 EventCode _EventLog::code() const {
-    return hasDescriptors(*this) ? EventCode{sense[kDescriptorAsc]} : fixedCode();
+    return hasDescriptors() ? EventCode{sense[kDescriptorAsc]} : fixedCode();
 }
 
 std::uint64_t _EventLog::lba() const {
     const ByteView bytes(sense);
-    return hasDescriptors(*this) ? bytes.be64(kDescriptorLba) : bytes.be32(kFixedLba);
+    return hasDescriptors() ? bytes.be64(kDescriptorLba) : bytes.be32(kFixedLba);
 }
 
 EventCategory _EventLog::fixedCategory() const { return EventCategory{sense[kFixedKey]}; }

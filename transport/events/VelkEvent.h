@@ -19,6 +19,9 @@ struct _EventLog {
     std::uint8_t reserved[2] = {};
     std::uint8_t sense[32] = {};
 
+    /// Whether the sense data are in descriptor format.
+    bool hasDescriptors() const;
+
     /// From the sense data, in fixed or in descriptor format.
     EventCategory category() const;
     EventCode code() const;

@@ -14,6 +14,7 @@
 #include "velk/flash/FlashPart.h"
 
 class LogicalDriveSpec;
+class ZyrGetEvents;
 class ZyrMetaData;
 
 /// One Velk controller as it was when the tree was built. Operations change the controller, not
@@ -102,6 +103,18 @@ public:
     /// dedicated ones, then the global ones. It also succeeds when every attempt has failed.
     Ret activateSpares();
 
+    // Events. Each query takes the controller's new events into a store that all processes share,
+    // reacts to them and does the housekeeping. It then appends the stored events numbered `first`
+    // and up, and answers as the event request did.
+
+    using Adapter::getEvents;
+    /// An "EventLog" element, which is empty if the request failed.
+    Ret getEvents(std::uint32_t first, std::string& xml) override;
+    /// The records as stored; none if the request failed.
+    Ret getEvents(std::uint32_t first, std::vector<GenericRecord>& records) override;
+    /// Translated, also if the request failed. Stops with -3 where the collection cannot grow.
+    Ret getEvents(std::uint32_t first, MebraEventCollection& events) override;
+
     // What the controller reported
 
     _LDTree getPath() const { return path_; }
@@ -183,6 +196,16 @@ private:
 
     /// The first row of Chips that matches the PCI identity, or null.
     const ControllerModel* findModel() const;
+
+    /// What every event query begins with: the two below.
+    Ret poll();
+    /// Numbers and stores the new events that are valid, and reacts to all.
+    Ret updateEvents();
+    /// Refreshes the status lights and rescans after a slot change. If no task runs, also puts a
+    /// spare to work and frees the IDs of vanished logical drives. At most once in 15 seconds.
+    void doHousekeepingActions();
+    /// Starts the initialisations, verifies and rebuilds that the firmware asks for.
+    void handleEvents(const ZyrGetEvents& request);
 
     static std::array<std::int32_t, 8> adapterIDtoIOCMap;
 
