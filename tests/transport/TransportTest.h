@@ -1,23 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include <gmock/gmock.h>
 
 #include "foundation/LDTree.h"
 #include "simulator/Simulator.h"
+#include "tests/support/Hex.h"
 #include "tests/support/RetMatchers.h"
 #include "transport/LinuxVelkConfigBuilder.h"
-
-/// The bytes of "5A 00 08".
-inline sim::Bytes hex(const std::string& text) {
-    std::istringstream numbers(text);
-    sim::Bytes bytes;
-    for (unsigned byte; numbers >> std::hex >> byte;) bytes.push_back(byte);
-    return bytes;
-}
 
 inline sim::Bytes bytesOf(ByteView view) { return {view.begin(), view.end()}; }
 

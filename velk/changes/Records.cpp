@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "transport/metadata/ZyrReadMetaData.h"
 #include "transport/metadata/ZyrWriteMetaData.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
@@ -13,14 +12,10 @@ namespace {
 constexpr std::uint8_t kVersion = 1, kRevision = 1;
 constexpr std::uint16_t kHeads = 255, kSectorsPerTrack = 63;
 
-int lengthOf(const ZyrMetaData& record) { return record.getMD().size(); }
-
 }  // namespace
 
-ZyrMetaData blankRecord(const VelkAdapter& adapter) { return adapter.blankMetaData(); }
-
 ZyrMetaData signedRecord(const VelkAdapter& adapter) {
-    ZyrMetaData record = blankRecord(adapter);
+    ZyrMetaData record = adapter.blankMetaData();
     record.setSH_Signature(ZyrMetaData::kOwnSignature);
     record.setSH_Version(kVersion);
     record.setSH_Revision(kRevision);
@@ -54,13 +49,8 @@ void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry) {
     member.setPU_Device(entry.deviceID);
 }
 
-Ret readRecord(const VelkHardDrive& drive, ZyrMetaData& record) {
-    return drive.readMetaData(record);
-}
-
 Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record) {
-    return ZyrReadMetaData(array.getAdapterID(), array.getPath(), lengthOf(record))
-        .readFromArray(record);
+    return array.controller().readArrayMetaData(array.getPath(), record);
 }
 
 Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record) {
@@ -68,7 +58,7 @@ Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record) {
 }
 
 Ret writeRecord(int adapterID, const _LDTree& path, const ZyrMetaData& record) {
-    return ZyrWriteMetaData(adapterID, path, lengthOf(record)).writeToDevice(record);
+    return ZyrWriteMetaData(adapterID, path, record.getMD().size()).writeToDevice(record);
 }
 
 Ret writeMemberRecord(const VelkHardDrive& drive, ZyrMetaData& record, int index) {

@@ -12,9 +12,6 @@ class VelkHardDrive;
 
 // Making, reading and writing the metadata records of a controller's drives and arrays.
 
-/// All zeros, in the controller's layout.
-ZyrMetaData blankRecord(const VelkAdapter& adapter);
-
 /// What every new record starts from: signature, version and drive geometry.
 ZyrMetaData signedRecord(const VelkAdapter& adapter);
 
@@ -35,9 +32,7 @@ struct RecordEntry {
 RecordEntry getEntry(ZyrMetaData& record, int index);
 void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry);
 
-/// The drive's own record, or the array's as the controller has it. A failure leaves `record` as
-/// it was.
-Ret readRecord(const VelkHardDrive& drive, ZyrMetaData& record);
+/// The array's record as the controller has it. A failure leaves `record` as it was.
 Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record);
 
 /// Writes through the drive's physical path, or through `path`.

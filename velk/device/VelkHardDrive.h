@@ -67,7 +67,8 @@ public:
 
     /// Failed takes the drive out of service, and Rebuilding starts the rebuild of a rebuild
     /// candidate. HotSpare makes a global spare, and Ready removes a spare of either kind.
-    /// kBadParameter if the drive's state in the last build does not allow the change.
+    /// kBadParameter if the drive's state in the last build does not allow the change. Failed
+    /// needs featDownDrive, which no controller reports, and is kNotSupported without it.
     Ret setState(EnumPhysicalDeviceState target) override;
     /// kNotSupported if the drive does not let the time be changed.
     Ret setITNexusLossTime(std::uint16_t time) override;

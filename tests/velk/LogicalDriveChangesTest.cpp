@@ -1,0 +1,243 @@
+#include "tests/velk/ChangeTest.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+using namespace sim;
+using namespace std::chrono_literals;
+using namespace testing;
+using enum Op;
+
+/// A mirror "Old" with a dedicated spare, and beside it a stripe with its own.
+class LogicalDriveChanges : public ChangeTest {
+protected:
+    LogicalDriveChanges() {
+        controller.makeSpare(*d[2], &mirror);
+        controller.makeSpare(*d[5], &other);
+        rebuild();
+    }
+
+    Ret rename(const char* name) { return lib.setLogicalDriveName(addrOf(mirror), name); }
+    std::string nameInTree() const { return objectOf(mirror).getName(); }
+    Ret initialise() {
+        return lib.initializeLogicalDrive(addrOf(mirror), EnumInitMethod::Normal,
+                                          EnumPriorityLevel::Medium);
+    }
+
+    Disks d = controller.addDisks(6);
+    sim::Array& mirror = controller.addArray(Level::Raid1, {d[0], d[1]}, {.name = "Old"});
+    sim::Array& other = controller.addArray(Level::Raid0, {d[3], d[4]});
+};
+
+TEST_F(LogicalDriveChanges, SettingsAreOneRequestEach) {
+    using enum EnumLogicalDriveCacheMode;
+    const Addr addr = addrOf(mirror);
+    const auto expectSent = [&](Ret ret, Op op, std::size_t offset, int value) {
+        EXPECT_THAT(ret, IsSuccess());
+        ASSERT_THAT(sent(), ElementsAre(op));
+        EXPECT_EQ(controller.log[0].path, mirror.path());
+        EXPECT_EQ(controller.log[0].cdb[offset], value) << op;
+        controller.clearLog();
+        mirror.task.reset();
+    };
+    expectSent(lib.setLogicalDriveCache(addr, Off, On), SetCache, 2, 1);
+    expectSent(lib.setLogicalDriveCache(addr, On, Alternate), SetCache, 2, 0);
+    expectSent(lib.synchronizeLogicalDrive(addr, false), Verify, 2, 0x01);
+    expectSent(lib.synchronizeLogicalDrive(addr, true), Verify, 2, 0x03);
+    expectSent(lib.setTaskPriority(addr, 99, EnumPriorityLevel::High), SetPriority, 8, 0x40);
+    expectSent(lib.setLogicalDriveBootable(addr, false), MarkBootable, 0, 0xA8);
+
+    controller.capabilities.markBootable = false;
+    rebuild();
+    EXPECT_THAT(lib.setLogicalDriveBootable(addr, true), HasCode(-1));
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+TEST_F(LogicalDriveChanges, OnlyAnArrayThatIsDownAndRecoverableIsReactivated) {
+    using enum EnumLogicalDeviceState;
+    EXPECT_THAT(lib.setLogicalDriveState(addrOf(other), Optimal), IsRefusal(0));
+
+    controller.failDisk(*d[0]);
+    controller.failDisk(*d[3]);
+    other.subStatus = 2;
+    rebuild();
+    EXPECT_THAT(lib.setLogicalDriveState(addrOf(other), Optimal), IsRefusal(0));
+    EXPECT_THAT(lib.setLogicalDriveState(addrOf(mirror), Degraded), HasCode(-1));
+    EXPECT_THAT(sent(), IsEmpty());
+
+    other.subStatus = 0;
+    rebuild();
+    for (const sim::Array* array : {&mirror, &other}) {
+        EXPECT_THAT(lib.setLogicalDriveState(addrOf(*array), Optimal), IsSuccess());
+        EXPECT_EQ(array->status(), ArrayStatus::Optimal);
+    }
+
+    controller.capabilities.reactivation = false;
+    rebuild();
+    EXPECT_THAT(lib.setLogicalDriveState(addrOf(other), Optimal), HasCode(-1));
+}
+
+TEST_F(LogicalDriveChanges, IoIsBlockedExactlyWhileAnInitialisationRuns) {
+    controller.fail({.op = Initialise, .nth = 1}, ioctlError(EIO));
+    EXPECT_THAT(initialise(), HasCode(-4));
+    EXPECT_THAT(written(), ElementsAre(Block, Initialise, Unblock));
+
+    controller.clearLog();
+    controller.fail({SetPriority});
+    EXPECT_THAT(initialise(), HasCode(-5));
+    EXPECT_THAT(sent(), ElementsAre(Block, Initialise, SetPriority));
+
+    EXPECT_EQ(initialise().getAPIReturn(), static_cast<int>(kBusy));
+    EXPECT_TRUE(mirror.blocked) << "the first one still runs";
+}
+
+TEST_F(LogicalDriveChanges, AnAbortWaitsForTheTaskButNotForEver) {
+    const struct {
+        std::chrono::seconds delay, waited;
+        int code;
+    } cases[] = {{0s, 0s, 0}, {3s, 3s, 0}, {29s, 29s, 0}, {30s, 30s, -7}};
+    for (const auto& c : cases) {
+        controller.abortDelay = c.delay;
+        controller.startTask(mirror, TaskKind::Verify);
+        const auto start = sandbox::now();
+        EXPECT_THAT(lib.abortTask(addrOf(mirror), 0), HasCode(c.code));
+        EXPECT_EQ(sandbox::now() - start, c.waited);
+    }
+
+    controller.fail({TaskPage});
+    EXPECT_THAT(lib.abortTask(addrOf(mirror), 0), HasCode(-9));
+    controller.fail({AbortTask});
+    EXPECT_THAT(lib.abortTask(addrOf(mirror), 0), HasCode(-5));
+}
+
+TEST_F(LogicalDriveChanges, ARenameChangesOnlyTheAliasOfItsSpareAndItsMembers) {
+    std::vector<Bytes> expected;
+    for (const Disk* disk : d) expected.push_back(disk->metadata);
+    for (int i : {0, 1, 2}) putBytes(expected[i], 0x14, padded("Twenty character", 16));
+
+    EXPECT_THAT(rename("Twenty characters..."), IsSuccess());
+
+    ASSERT_THAT(written(),
+                ElementsAre(Block, WriteMetadata, WriteMetadata, WriteMetadata, Unblock));
+    EXPECT_EQ(controller.writes()[1].device, d[2]);
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, expected[i]) << i;
+    EXPECT_EQ(nameInTree(), "Twenty character");
+}
+
+TEST_F(LogicalDriveChanges, ARenameIsRefusedWhileATaskRuns) {
+    controller.startTask(mirror, TaskKind::Verify);
+    EXPECT_THAT(rename("New"), IsRefusal(10));
+    EXPECT_THAT(written(), IsEmpty());
+}
+
+TEST_F(LogicalDriveChanges, ARenameReportsItsFailuresAndAlwaysUnblocks) {
+    constexpr Op kWrite = WriteMetadata;
+    const auto ofMember = [](const Request& request) { return request.array != nullptr; };
+    const struct {
+        const char* why;
+        Match failing;
+        int code;
+        const char* name;
+        Ops writes;
+    } cases[] = {
+        {"block", {Block}, -5, "Old", {Block}},
+        {"spare's write", {kWrite, d[2]}, -5, "Old", {Block, kWrite, Unblock}},
+        {"every member's read",
+         {.op = ReadMetadata, .where = ofMember},
+         -5,
+         "Old",
+         {Block, kWrite, Unblock}},
+        {"unblock", {Unblock}, -5, "Old", {Block, kWrite, kWrite, kWrite, Unblock}},
+        {"first member's write",
+         {kWrite, d[0]},
+         -5,
+         "New",
+         {Block, kWrite, kWrite, kWrite, Unblock}},
+        {"last member's read", {ReadMetadata, d[1]}, 0, "New", {Block, kWrite, kWrite, Unblock}},
+        {"spare's read", {ReadMetadata, d[2]}, 0, "New", {Block, kWrite, kWrite, Unblock}},
+        {"task page", {TaskPage}, 0, "New", {Block, kWrite, kWrite, kWrite, Unblock}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller.clearFaults();
+        ASSERT_THAT(rename("Old"), IsSuccess());
+        controller.clearLog();
+        controller.fail(c.failing);
+
+        EXPECT_THAT(rename("New"), HasCode(c.code));
+        EXPECT_EQ(nameInTree(), c.name);
+        EXPECT_EQ(written(), c.writes);
+    }
+}
+
+TEST_F(LogicalDriveChanges, AnArrayWithoutAMemberCannotBeRenamed) {
+    controller.pull(*d[0]);
+    controller.pull(*d[1]);
+    rebuild();
+    EXPECT_THAT(rename("New"), IsRefusal(5));
+    EXPECT_EQ(nameInTree(), "Old");
+    EXPECT_FALSE(mirror.blocked);
+}
+
+TEST_F(LogicalDriveChanges, ADeletionStopsTheTaskWipesTheMembersAndFreesTheID) {
+    for (Disk* disk : d) disk->write(0, Bytes(1024, 0xAB));
+    controller.startTask(mirror, TaskKind::Verify);
+    const Bytes spareRecord = d[2]->metadata;
+
+    EXPECT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), IsSuccess());
+
+    EXPECT_THAT(written(), ElementsAre(AbortTask, Block, SetCache, WriteMetadata, Write,
+                                       WriteMetadata, Write, DeleteArray));
+    EXPECT_EQ(mirror.cacheMode, 1);
+    for (const Disk* member : {d[0], d[1]}) {
+        EXPECT_EQ(member->metadata, kZeros);
+        EXPECT_EQ(member->sector(0), kZeros);
+        EXPECT_EQ(member->sector(1), Bytes(512, 0xAB));
+    }
+    EXPECT_EQ(d[2]->metadata, spareRecord);
+    EXPECT_THAT(controller.arrays(), ElementsAre(&other));
+    EXPECT_EQ(adapter().registerLogicalDrive({9, 9}), 0);
+}
+
+TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWiped) {
+    Disk& single = controller.addDisk();
+    controller.makeSingle(single);
+    rebuild();
+    controller.fail({WriteMetadata});
+    controller.fail({Write});
+
+    EXPECT_THAT(lib.deleteLogicalDrive(addrOfSingle(single)), IsSuccess());
+    EXPECT_THAT(sent(), ElementsAre(Block, WriteMetadata, Write, ReleaseSingle));
+    EXPECT_EQ(single.role, Role::Free);
+}
+
+TEST_F(LogicalDriveChanges, AFailedDeletionUnblocksAndKeepsTheID) {
+    const struct {
+        Op failing;
+        Ops writes;
+    } cases[] = {
+        {TaskPage, {}},
+        {Block, {Block}},
+        {SetCache, {Block, SetCache, Unblock}},
+        {DeleteArray,
+         {Block, SetCache, WriteMetadata, Write, WriteMetadata, Write, DeleteArray, Unblock}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        startAfresh();
+        controller.fail({c.failing}, ioctlError(EIO));
+        EXPECT_EQ(lib.deleteLogicalDrive(addrOf(mirror)).getIOCTLReturn(), EIO);
+        EXPECT_EQ(written(), c.writes);
+    }
+    EXPECT_EQ(adapter().registerLogicalDrive({9, 9}), 2);
+}
+
+TEST_F(LogicalDriveChanges, ATaskThatWillNotStopSavesTheArrayFromDeletion) {
+    controller.abortDelay = 60s;
+    controller.startTask(mirror, TaskKind::Verify);
+    EXPECT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), HasCode(-7));
+    EXPECT_THAT(written(), ElementsAre(AbortTask));
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "foundation/Buffer.h"
+#include "tests/velk/ChangeTest.h"
+
+namespace {
+
+using namespace sim;
+using namespace testing;
+
+// With records of 232 bytes.
+constexpr std::size_t kRecordSize = 96 + 52 + 232;
+constexpr std::size_t recordAt(std::size_t index) { return 1024 + index * kRecordSize; }
+constexpr std::size_t metadataAt(std::size_t index) { return recordAt(index) + 96 + 52; }
+
+class Snapshot : public ChangeTest {
+protected:
+    Bytes save() {
+        rebuild();
+        Buffer buffer(0x4000);
+        EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, buffer), IsSuccess());
+        EXPECT_THAT(written(), IsEmpty());
+        return slice({buffer.view().begin(), buffer.view().end()}, 0, buffer.view().le32(16));
+    }
+
+    Ret restore(const Bytes& snapshot) {
+        rebuild();
+        return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                              Buffer(ByteView(snapshot)));
+    }
+
+    /// Deletes every logical drive and spare, through the library.
+    void wipe() {
+        rebuild();
+        for (const Element& spare : document.all("HardDrive", "state=4")) {
+            const Addr addr = Addr::ofDevice(0, 0, std::stoi(spare["deviceID"]));
+            ASSERT_THAT(lib.deleteSpare(addr), IsSuccess());
+        }
+        for (const std::string& id : document.valuesOf("LogicalDrive", "logicalDriveID")) {
+            ASSERT_THAT(lib.deleteLogicalDrive(Addr::ofLogicalDrive(0, std::stoi(id))),
+                        IsSuccess());
+        }
+        ASSERT_THAT(rebuild().all("LogicalDrive"), IsEmpty());
+    }
+
+    sim::Array& addArray(Level level, const Disks& members, const char* name = "Array") {
+        return controller.addArray(level, members,
+                                   {.name = name, .blocks = kBlocks, .stripeKiB = 32});
+    }
+
+    static Bytes record(int type, const std::vector<int>& interfaces, int writeCache,
+                        const Path& path, const Bytes& metadata) {
+        Bytes bytes = hex("00 00 00 00  34 00 00 00  E8 00 00 00");
+        put(bytes, le32(0), type);
+        for (std::size_t i = 0; i < 20; ++i) {
+            put(bytes, le32(12 + 4 * i), i < interfaces.size() ? interfaces[i] : 0x7FFFFFFF);
+        }
+        put(bytes, le32(92), writeCache);
+        append(bytes, storePath(path));
+        append(bytes, slice(metadata, 0, 232));
+        return bytes;
+    }
+
+    static Disks membersOf(const sim::Array& array) {
+        Disks disks;
+        for (const Member& member : array.members) disks.push_back(member.disk);
+        return disks;
+    }
+
+    static constexpr std::uint32_t kBlocks = 100'000'000;
+};
+
+TEST_F(Snapshot, OfASasControllerHoldsItsOptimalArraysSparesAndSingleDrives) {
+    const Disks d = controller.addDisks(6);
+    Disk& sata = controller.addDisk({.sata = true});
+    d[0]->writeCache = true;
+    const sim::Array& mirror = addArray(Level::Raid1, {d[0], &sata});
+    addArray(Level::Raid1, {d[1], d[2]});
+    controller.failDisk(*d[2]);
+    controller.makeSpare(*d[3]);
+    controller.makeSingle(*d[4]);
+
+    Bytes expected =
+        slice(hex("56 45 4C 4B  00 04 00 00  01 00 00 00  03 00 00 00  74 08 00 00"), 0, 1024);
+    append(expected, record(1, {4, 1}, 1, mirror.path(), mirror.currentRecord()));
+    append(expected, record(1, {4}, 0, d[3]->path(), d[3]->metadata));
+    append(expected, record(1, {4}, 0, d[4]->path(), d[4]->metadata));
+    EXPECT_EQ(save(), expected);
+}
+
+TEST_F(Snapshot, IsWrittenWholeOrNotAtAll) {
+    addArray(Level::Raid1, controller.addDisks(2));
+    rebuild();
+    Buffer small(ByteView(Bytes(recordAt(1) - 1, 0xAB))),
+        large(ByteView(Bytes(recordAt(1) + 1, 0xAB)));
+
+    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, small), HasCode(-3));
+    EXPECT_THAT(Bytes(small.view().begin(), small.view().end()), Each(0xAB));
+    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, large), IsSuccess());
+    EXPECT_EQ(large.getByte(recordAt(1)), 0xAB);
+}
+
+TEST_F(Snapshot, RestoresEveryKindOfUnitOnASasController) {
+    const Disks d = controller.addDisks(10);
+    for (Disk* disk : {d[0], d[1]}) disk->writeCache = true;
+    put(addArray(Level::Raid0, {d[0], d[1]}, "Scratch").record, u8(0x4B), 0x40);
+    put(addArray(Level::Raid1, {d[2], d[3]}, "System").record, u8(0x4B), 8);
+    addArray(Level::Raid10, {d[4], d[5], d[6], d[7]}, "Data");
+    controller.makeSpare(*d[8]);
+    rebuild();
+    ASSERT_THAT(create(specOf(EnumRaidLevel::SimpleVolume, {d[9]})), IsSuccess());
+    const Bytes snapshot = save();
+    wipe();
+
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+
+    // 100,000,000 blocks are 48,828 MiB.
+    EXPECT_THAT(rebuild().all("LogicalDrive"),
+                UnorderedElementsAre(Has("name=Scratch raidLevel=0 stripeSize=32 dataSpace=97656"),
+                                     Has("name=System raidLevel=1 dataSpace=48828"),
+                                     Has("name=Data raidLevel=9 stripeSize=32 dataSpace=97656"),
+                                     Has("name='' raidLevel=15")));
+    EXPECT_THAT(elementOf(*d[8]), Has("state=4 arrayUniqueID=4294967295"));
+
+    const std::vector<sim::Array*> arrays = controller.arrays();
+    ASSERT_EQ(arrays.size(), 3u);
+    EXPECT_FALSE(arrays[0]->task);
+    EXPECT_EQ(arrays[0]->cacheMode, 1);
+    EXPECT_EQ(get(arrays[0]->record, u8(0x4B)), 0x40u);
+    EXPECT_TRUE(arrays[1]->task && arrays[2]->task);
+    EXPECT_EQ(arrays[1]->cacheMode, 0);
+    EXPECT_EQ(arrays[1]->priority, 8);
+    EXPECT_EQ(arrays[2]->priority, 16);
+}
+
+TEST_F(Snapshot, TakesTheSmallestReadyDrivesThatFit) {
+    const Disks old = controller.addDisks(2);
+    Disk& oldSpare = controller.addDisk();
+    addArray(Level::Raid1, old);
+    controller.makeSpare(oldSpare);
+    const Bytes snapshot = save();
+
+    controller.addDisk({.blocks = 4'200'000'000});
+    controller.addDisk({.blocks = 110'000'000, .sata = true});
+    controller.addDisk({.blocks = 110'000'000}).partition();
+    Disk& larger = controller.addDisk({.blocks = 130'000'000});
+    controller.addDisk({.blocks = 130'000'000});
+    Disk& smaller = controller.addDisk({.blocks = 120'000'000});
+    Disk& tiny = controller.addDisk({.blocks = 90'000'000});
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(membersOf(*controller.arrays().at(1)), ElementsAre(&smaller, &larger));
+    EXPECT_EQ(tiny.role, Role::Spare);
+}
+
+TEST_F(Snapshot, AnArrayThatLacksADriveIsNotMadeButTheRestIs) {
+    const Disks sas = controller.addDisks(3), sata = controller.addDisks(2, {.sata = true});
+    addArray(Level::Raid0, sas);
+    addArray(Level::Raid1, sata);
+    const Bytes snapshot = save();
+    wipe();
+    controller.pull(*sas[1]);
+
+    EXPECT_THAT(restore(snapshot), HasCode(-9));
+    ASSERT_EQ(controller.arrays().size(), 1u);
+    EXPECT_EQ(membersOf(*controller.arrays()[0]), sata);
+    EXPECT_EQ(sas[0]->metadata, kZeros);
+}
+
+TEST_F(Snapshot, ADedicatedSpareDoesNotBecomeASecondArray) {
+    const Disks d = controller.addDisks(6);
+    controller.makeSpare(*d[2], &addArray(Level::Raid1, {d[0], d[1]}));
+    Bytes snapshot = save();
+    put(snapshot, le32(recordAt(1) + 16), 4);  // so that drives could be found for both members
+    wipe();
+
+    EXPECT_THAT(restore(snapshot), HasCode(-9));
+    EXPECT_EQ(controller.arrays().size(), 1u);
+}
+
+TEST_F(Snapshot, DamageAnywhereIsFoundBeforeTheFirstRequest) {
+    addArray(Level::Raid1, controller.addDisks(2));
+    addArray(Level::Raid1, controller.addDisks(2));
+    const Bytes sound = save();
+    wipe();
+    const auto with = [&](sim::Field field, std::uint64_t value) {
+        Bytes damaged = sound;
+        put(damaged, field, value);
+        return damaged;
+    };
+    const Bytes empty = with(le32(12), 0);
+
+    const std::pair<const char*, Bytes> cases[] = {
+        {"too short for a snapshot", slice(empty, 0, 1027)},
+        {"magic", with(u8(3), 'X')},
+        {"cut", slice(sound, 0, sound.size() - 1)},
+        {"endless count", with(le32(12), 0xFFFFFFFF)},
+        {"first type", with(le32(recordAt(0)), 2)},
+        {"last type", with(le32(recordAt(1)), 2)},
+        {"path length", with(le32(recordAt(1) + 4), 51)},
+        {"length that wraps round", with(le32(recordAt(1) + 8), 0xFFFFFFF0)},
+        {"no room for a member", with(le32(recordAt(1) + 8), 111)},
+        {"seventeen members", with(le16(metadataAt(1) + 0x3E), 17)},
+    };
+    for (const auto& [why, snapshot] : cases) {
+        SCOPED_TRACE(why);
+        EXPECT_THAT(restore(snapshot), IsRefusal(0x15));
+        EXPECT_THAT(sent(), IsEmpty());
+    }
+
+    EXPECT_THAT(restore(slice(empty, 0, 1028)), IsSuccess());
+    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource{1},
+                                               Buffer(ByteView(sound))),
+                IsRefusal(0));
+    EXPECT_THAT(sent(), IsEmpty());
+}
+
+TEST_F(Snapshot, OnlyParallelAndPlainSataControllersSaveDriveRecords) {
+    addArray(Level::Raid1, controller.addDisks(2));
+    for (const auto& [interface, count] :
+         {std::pair{Interface::Scsi, 2u}, {Interface::Sata, 2u}, {Interface::SataOnSas, 1u}}) {
+        controller.interface = interface;
+        EXPECT_EQ(get(save(), le32(12)), count);
+    }
+}
+
+class DriveSnapshot : public Snapshot {
+protected:
+    DriveSnapshot() {
+        controller.interface = Interface::Sata;
+        d = controller.addDisks(4);
+        controller.makeSpare(*d[2], &addArray(Level::Raid1, {d[0], d[1]}, "System"));
+        snapshot = save();
+        for (const Disk* disk : d) records.push_back(disk->metadata);
+        wipe();
+    }
+
+    Disks d;
+    Bytes snapshot;
+    std::vector<Bytes> records;
+};
+
+TEST_F(DriveSnapshot, GoesBackUnchangedToTheSameDrives) {
+    ASSERT_EQ(snapshot.size(), recordAt(3));
+    EXPECT_EQ(slice(snapshot, recordAt(1), kRecordSize),
+              record(0, {}, 0, {0, 0, 0, 0, 1}, records[1]));
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+
+    EXPECT_EQ(sent(), Ops(3, Op::WriteMetadata));
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
+    ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
+    EXPECT_THAT(rebuild().only("LogicalDrive"), Has("name=System state=2"));
+    EXPECT_THAT(elementOf(*d[2]), Has("state=4"));
+}
+
+TEST_F(DriveSnapshot, ARecordThatCannotGoBackIsAFailureButStopsNoOther) {
+    const auto expectRestored = [&](const Disks& restored) {
+        for (Disk* disk : d) disk->metadata = kZeros;
+        EXPECT_THAT(restore(snapshot), HasCode(-9));
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            EXPECT_EQ(d[i]->metadata, std::ranges::count(restored, d[i]) ? records[i] : kZeros)
+                << i;
+        }
+    };
+
+    controller.fail({.op = Op::WriteMetadata, .nth = 2});
+    expectRestored({d[0], d[2]});
+
+    controller.capabilities.memberSlots = 6;  // which makes the saved records too short
+    expectRestored({});
+
+    controller.capabilities.memberSlots = 5;
+    controller.pull(*d[0]);
+    expectRestored({d[1], d[2]});
+}
+
+}  // namespace
