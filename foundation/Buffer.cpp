@@ -27,6 +27,9 @@ void printLine(FILE* stream, std::size_t offset, ByteView word) {
 
 }  // namespace
 
+// Not inline: the bytes are on the library's heap, and a host's operator delete may be another.
+Buffer::~Buffer() = default;
+
 Buffer::Buffer(Buffer&& other) noexcept
     : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
 

@@ -17,6 +17,7 @@ public:
     explicit Buffer(ByteView bytes) { assign(bytes); }
     Buffer(const Buffer& other) { assign(other.view()); }
     Buffer(Buffer&& other) noexcept;
+    ~Buffer();
 
     /// Keeps its storage when the sizes are the same.
     Buffer& operator=(const Buffer& other);
