@@ -2,7 +2,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-BUILD_PACKAGES=(g++ cmake ninja-build openjdk-17-jdk-headless)
+BUILD_PACKAGES=(g++ cmake ninja-build googletest openjdk-17-jdk-headless)
 
 say() { printf '\n== %s\n' "$*"; }
 
