@@ -61,6 +61,7 @@ void bindController(JNIEnv* env) {
         {"makeSingle", [](Controller& c, Disk& disk) { c.makeSingle(disk); }},
         {"makeSpare", [](Controller& c, Disk& disk, Array* array) { c.makeSpare(disk, array); }},
         {"setAutoRebuild", [](Controller& c, bool on) { c.capabilities.autoRebuild = on; }},
+        {"setPciDevice", [](Controller& c, int id) { c.pci.deviceId = id; }},
 
         {"pull", [](Controller& c, Disk& disk) { c.pull(disk); }},
         {"insert", [](Controller& c, Disk& disk) { c.insert(disk); }},
@@ -71,6 +72,11 @@ void bindController(JNIEnv* env) {
 
         {"fail", [](Controller& c, std::string op, int nth) {
             c.fail({.op = opNamed(op), .nth = nth});
+        }},
+        {"stickFlashByte", [](Controller& c, int offset) {
+            c.alter({Op::WriteSegment}, [&c, offset, kept = c.flash.firmware.at(offset)](auto&&...) {
+                c.flash.firmware[offset] = kept;
+            });
         }},
         {"clearFaults", [](Controller& c) { c.clearFaults(); }},
 

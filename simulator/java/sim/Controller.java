@@ -22,6 +22,7 @@ public final class Controller extends Handle {
     /** A null array makes it a global spare. */
     public native void makeSpare(Disk disk, Array array);
     public native void setAutoRebuild(boolean on);
+    public native void setPciDevice(int id);
 
     // Things that happen
 
@@ -34,6 +35,8 @@ public final class Controller extends Handle {
 
     /** Refuses the nth such request from now on, or with 0 every one. "Any" matches all. */
     public native void fail(String request, int nth);
+    /** That byte keeps its value, although writes to it succeed. */
+    public native void stickFlashByte(int offset);
     public native void clearFaults();
 
     // What it has been asked, as names with blanks between them, and what it holds
