@@ -1,4 +1,7 @@
 import com.kavrel.sysmgt.tervex.dataproc.VelkDataProc;
+import com.kavrel.sysmgt.tervex.dataproc.jni.TAddr;
+import com.kavrel.sysmgt.tervex.dataproc.jni.TChunkSpec;
+import com.kavrel.sysmgt.tervex.dataproc.util.DeviceID;
 import host.Node;
 import host.ShowStorage;
 import java.io.IOException;
@@ -10,6 +13,11 @@ import sim.Simulator;
 
 /** What scripts/demo shows: the Java host on a simulated machine, chapter by chapter. */
 public final class Demo {
+    private static final TAddr CONTROLLER = new TAddr(0);
+    private static final int RAID1 = 1, NO_STRIPES = 1, CACHE_ON = 2, INITIALISE = 1,
+                             HIGH_PRIORITY = 0;
+    private static final long MIRROR_SECTORS = 64L << 21;
+
     private final Controller controller = Simulator.addController(Controller.SAS);
     private final Disk[] disks = controller.addDisks(6);
     private final VelkDataProc velk = new VelkDataProc();
@@ -29,6 +37,11 @@ public final class Demo {
         chapter("What the library finds on a simulated SAS controller");
         showConfiguration();
 
+        chapter("Creating a mirror, and following its initialisation");
+        TAddr mirror = createMirror("Data", disks[2], disks[3]);
+        followTask(mirror);
+        showConfiguration();
+
         Files.writeString(document, velk.xmlConfigBuffer);
         System.out.printf("%nThe full configuration document is in %s%n", document);
         velk.destructDLL().check();
@@ -36,6 +49,46 @@ public final class Demo {
 
     private static void chapter(String title) {
         System.out.printf("%n== %s%n", title);
+    }
+
+    private TAddr createMirror(String name, Disk first, Disk second) {
+        TChunkSpec[] chunks = {chunkOn(first), chunkOn(second)};
+        long cacheModes = VelkDataProc.pair(CACHE_ON, CACHE_ON);
+        long initialisation = VelkDataProc.pair(INITIALISE, HIGH_PRIORITY);
+        controller.clearLog();
+        velk.createLogicalDrive(
+                    CONTROLLER, RAID1, NO_STRIPES, name, chunks, cacheModes, initialisation)
+                .check();
+        System.out.println("The controller was told: " + controller.writes());
+
+        // Only the next build gives the new logical drive its ID.
+        velk.getSystemConfig().check();
+        for (Node drive : Node.parse(velk.xmlConfigBuffer).all("LogicalDrive")) {
+            if (drive.text("name").equals(name)) {
+                return TAddr.ofLogicalDrive(0, (int) drive.number("logicalDriveID"));
+            }
+        }
+        throw new IllegalStateException(name + " is not in the configuration");
+    }
+
+    private static TChunkSpec chunkOn(Disk disk) {
+        return new TChunkSpec(new DeviceID(0, disk.channel(), disk.id()), 0, MIRROR_SECTORS);
+    }
+
+    private void followTask(TAddr logicalDrive) {
+        for (Node task = taskOf(logicalDrive); task.number("status") != 0;
+                task = taskOf(logicalDrive)) {
+            System.out.printf("  %3d %%%n", task.number("percent"));
+            Simulator.advanceClock(25);
+        }
+        // After an initialisation, it is this query that lets the host's I/O through again.
+        velk.getEvents(CONTROLLER, 0).check();
+        System.out.println("  done");
+    }
+
+    private Node taskOf(TAddr logicalDrive) {
+        velk.getTasks(logicalDrive).check();
+        return Node.parse(velk.xmlTasksBuffer).all("Progress").get(0);
     }
 
     private void showConfiguration() {

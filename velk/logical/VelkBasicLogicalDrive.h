@@ -83,7 +83,8 @@ public:
     Ret synchronize() override;
     /// A logical drive has one task at most, so these two ignore the ID.
     Ret setTaskPriority(std::uint32_t taskID, EnumPriorityLevel priority) override;
-    /// Waits for the task to end: kTimedOut after 30 seconds.
+    /// Waits for the task to end: kTimedOut after 30 seconds. It does not lift the I/O block of an
+    /// initialisation.
     virtual Ret abortTask(std::uint32_t taskID);
 
     using LogicalDrive::getProgress;
