@@ -288,7 +288,7 @@ Ret VelkLib::createDedicatedSpare(const Addr& addrIN, const AddrCollection& logi
     spareAddr.setLogicalDriveID(MAX_LONG);
 
     return serve<VelkHardDrive>(
-        "VelkLib::createDedicatedSpare()", spareAddr, [&](HardDrive& spare) {
+        "VelkLib::createDedicatedSpare()", spareAddr, [&](VelkHardDrive& spare) {
             Ret outcome;
             bool servesAny = false;
             for (const Addr& entry : logicalDrivesIN) {

@@ -1,0 +1,194 @@
+#include "RaidModel/Interface/logical/Chunk.h"
+#include "tests/velk/spares/SpareTest.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+constexpr std::size_t kCheckpoint = 0x30, kExtent = 8;
+
+class SpareActivation : public SpareTest {
+protected:
+    Ret activate(const sim::Disk& disk, const sim::Array& array) {
+        return objectOf(disk).activateHotSpare(&objectOf(array));
+    }
+};
+
+TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
+    controller.makeSpare(spare, &mirror);
+    controller.pull(*disks[1]);
+    const sim::Bytes after =
+        patched(disks[0]->metadata,
+                {{kTimestamp, "78 56 34 12"},
+                 {kCheckpoint, "00 00 00 00  00 00 00 00  78 56 34 12"},
+                 {kSpareCount, "00"},
+                 {kEntry1, "01 00 00 00  00 00 20 00  00 00 00 00  FF FF 1E 00  00 00 02 00"}});
+    rebuild();
+    falsify(Op::ArrayMetadata, {{kSpareFlag, "01"}, {kCheckpoint, "01 02 03 04  05 06 07 08"}});
+    ASSERT_THAT(adapter().activateSpares(), IsSuccess());
+
+    ASSERT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "ChangeDrive { 0 0 192 1 }",
+                                        "WriteMetadata { 0 0 0 0 0 }",
+                                        "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
+    EXPECT_EQ(controller.log[1].data,
+              patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
+    EXPECT_EQ(disks[0]->metadata, after);
+    EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
+
+    controller.clearFaults();
+    sim::sandbox::advanceClock(controller.taskDuration);
+    rebuild();
+    EXPECT_THAT(elementOf(mirror), Has("state=2 hasMissingMembers=false"));
+    EXPECT_THAT(elementOf(spare), Has("state=1 arrayUniqueID=287454020"));
+}
+
+TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
+    controller.makeSpare(spare, &addMirror());
+    controller.makeSpare(*disks[3]);
+    controller.makeSpare(*disks[4], &mirror);
+    rebuild();
+    EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+    EXPECT_THAT(requests(), IsEmpty());
+
+    for (const sim::Disk* successor : {disks[4], disks[3], disks[3]}) {
+        controller.failDisk(*mirror.members[0].disk);
+        rebuild();
+        EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+        EXPECT_EQ(mirror.members[0].disk, successor);
+    }
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(SpareActivation, PassesOverASpareThatLacksTheLastBlock) {
+    sim::Disk& tooSmall = controller.addDisk({.blocks = 0x1EFFFF});
+    sim::Disk& justRight = controller.addDisk({.blocks = 0x1F0000});
+    controller.makeSpare(tooSmall);
+    controller.makeSpare(justRight);
+    controller.pull(*disks[1]);
+    rebuild();
+
+    EXPECT_THAT(activate(tooSmall, mirror), IsRefusal(7));
+    // The extent counts from the healthy member's first block.
+    falsify(Op::ArrayMetadata, {{kEntry0 + kExtent, "00 01 00 00  FF 00 1F 00"}});
+    EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+    EXPECT_EQ(mirror.members[1].disk, &justRight);
+    EXPECT_EQ(controller.requests(Op::ChangeDrive).size(), 1u);
+}
+
+TEST_F(SpareActivation, OnePassServesOneArrayAndOneSpareServesOnce) {
+    sim::Array& second = addMirror();
+    sim::Array& third = addMirror();
+    for (const sim::Array* array : {&mirror, &second, &third})
+        controller.pull(*array->members[1].disk);
+    controller.makeSpare(spare);
+    controller.makeSpare(*disks[3]);
+    rebuild();
+
+    for (const sim::Disk* used : {&spare, disks[3]}) {
+        EXPECT_EQ(used->role, sim::Role::Spare);
+        EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+        sim::sandbox::advanceClock(controller.taskDuration);
+    }
+    EXPECT_EQ(mirror.members[1].disk, &spare);
+    EXPECT_EQ(second.members[1].disk, disks[3]);
+
+    controller.clearLog();
+    EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+    EXPECT_THAT(requests(), IsEmpty());
+}
+
+TEST_F(SpareActivation, RefusesWithoutWriting) {
+    controller.makeSpare(spare);
+    disks[3]->partition();
+    controller.pull(*disks[1]);
+    rebuild();
+
+    EXPECT_THAT(activate(*disks[3], mirror), IsRefusal(8));
+    const struct {
+        const char* why;
+        Patches damage;
+        int apiCode;
+    } cases[] = {
+        {"two lost", {{kEntry0, "01"}}, 17},
+        {"none lost", {{kMemberCount, "01"}}, 17},
+        {"a stranger in service", {{kEntry0 + kDevice, "04"}}, 5},
+        {"none in service", {{kEntry0, "03"}}, 5},
+        {"a single member", {{kMemberCount, "01"}, {kEntry0, "01"}}, 5},
+        {"more members than slots", {{kMemberCount, "06"}}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        falsify(Op::ArrayMetadata, c.damage);
+        EXPECT_THAT(activate(spare, mirror), IsRefusal(c.apiCode));
+        controller.clearFaults();
+    }
+    controller.fail({Op::ArrayMetadata});
+    EXPECT_THAT(activate(spare, mirror), IsRefusal(14));
+    EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+}
+
+TEST_F(SpareActivation, RefusesAnArrayWhosePathLeavesNoRoomForAMember) {
+    controller.makeSpare(spare);
+    controller.pull(*disks[1]);
+    rebuild();
+    controller.answer({Op::ArrayMetadata}, sim::success(mirror.currentRecord()));
+    const auto activateAtDepth = [&](std::size_t elements) {
+        VelkBasicLogicalDrive::Description description;
+        description.path.append(sim::Bytes(elements, 1));
+        const auto array = makeOwned<VelkBasicLogicalDrive>(&adapter(), description);
+        array->addChild(new Chunk(&objectOf(*disks[0]), array.get(), 0, 0x1F0000, {}, 0, {}, 0, 0));
+        return objectOf(spare).activateHotSpare(array.get());
+    };
+
+    EXPECT_THAT(activateAtDepth(48), IsRefusal(5));
+    EXPECT_THAT(written(), IsEmpty());
+    rebuild();
+    activateAtDepth(47);
+    EXPECT_THAT(written(), ElementsAre(Op::ChangeDrive));
+}
+
+TEST_F(SpareActivation, NeedsAControllerWithSparesOfEitherKind) {
+    controller.makeSpare(spare, &mirror);
+    controller.pull(*disks[1]);
+    controller.capabilities.maxGlobalSpares = controller.capabilities.maxSparesPerArray = 0;
+    rebuild();
+    EXPECT_THAT(adapter().activateSpares(), IsRefusal(20));
+    EXPECT_THAT(activate(spare, mirror), HasCode(-1));
+    EXPECT_THAT(requests(), IsEmpty());
+
+    controller.capabilities.maxSparesPerArray = 1;
+    rebuild();
+    EXPECT_THAT(adapter().activateSpares(), IsSuccess());
+    EXPECT_EQ(mirror.members[1].disk, &spare);
+}
+
+TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
+    using enum EnumPhysicalDeviceState;
+    const struct {
+        sim::Match failing;
+        std::uint32_t step;
+        EnumPhysicalDeviceState state;
+    } cases[] = {
+        {{Op::ChangeDrive}, 0, HotSpare},
+        {{.op = Op::WriteMetadata, .nth = 1}, 10, Rebuilding},
+        {{.op = Op::WriteMetadata, .nth = 2}, 10, Rebuilding},
+        {{Op::Rebuild}, 0, Rebuilding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing.op);
+        sim::Array& array = addMirror();
+        sim::Disk& disk = controller.addDisk();
+        controller.makeSpare(disk);
+        controller.pull(*array.members[0].disk);
+        startAfresh();
+        controller.fail(c.failing);
+
+        EXPECT_THAT(activate(disk, array), FailedAt(c.step));
+        EXPECT_FALSE(controller.log.back().succeeded);
+        EXPECT_EQ(objectOf(disk).getState(), c.state);
+    }
+}
+
+}  // namespace
