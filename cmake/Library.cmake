@@ -3,6 +3,10 @@
 find_package(Threads REQUIRED)
 
 add_library(MebraVelk SHARED)
+add_library(MebraVelk::MebraVelk ALIAS MebraVelk)
+set_target_properties(MebraVelk PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+target_compile_features(MebraVelk INTERFACE cxx_std_20)
 target_include_directories(MebraVelk INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 target_link_libraries(MebraVelk PRIVATE Threads::Threads)
 
