@@ -17,10 +17,12 @@ public final class Demo {
     private static final int RAID1 = 1, NO_STRIPES = 1, CACHE_ON = 2, INITIALISE = 1,
                              HIGH_PRIORITY = 0;
     private static final long MIRROR_SECTORS = 64L << 21;
+    private static final int HOUSEKEEPING_SECONDS = 15;
 
     private final Controller controller = Simulator.addController(Controller.SAS);
     private final Disk[] disks = controller.addDisks(6);
     private final VelkDataProc velk = new VelkDataProc();
+    private int nextEvent = 0;
 
     /** The argument names the file for the last configuration document. */
     public static void main(String[] arguments) throws IOException {
@@ -42,6 +44,19 @@ public final class Demo {
         followTask(mirror);
         showConfiguration();
 
+        chapter("The mirror loses a drive");
+        controller.pull(disks[3]);
+        pollEvents();
+        showConfiguration();
+
+        chapter("15 seconds later, a poll puts the spare in, and the mirror is rebuilt");
+        Simulator.advanceClock(HOUSEKEEPING_SECONDS);
+        controller.clearLog();
+        pollEvents();
+        showWrites();
+        followTask(mirror);
+        showConfiguration();
+
         Files.writeString(document, velk.xmlConfigBuffer);
         System.out.printf("%nThe full configuration document is in %s%n", document);
         velk.destructDLL().check();
@@ -59,7 +74,7 @@ public final class Demo {
         velk.createLogicalDrive(
                     CONTROLLER, RAID1, NO_STRIPES, name, chunks, cacheModes, initialisation)
                 .check();
-        System.out.println("The controller was told: " + controller.writes());
+        showWrites();
 
         // Only the next build gives the new logical drive its ID.
         velk.getSystemConfig().check();
@@ -82,13 +97,24 @@ public final class Demo {
             Simulator.advanceClock(25);
         }
         // After an initialisation, it is this query that lets the host's I/O through again.
-        velk.getEvents(CONTROLLER, 0).check();
-        System.out.println("  done");
+        pollEvents();
     }
 
     private Node taskOf(TAddr logicalDrive) {
         velk.getTasks(logicalDrive).check();
         return Node.parse(velk.xmlTasksBuffer).all("Progress").get(0);
+    }
+
+    private void pollEvents() {
+        velk.getEvents(CONTROLLER, nextEvent).check();
+        for (Node event : Node.parse(velk.eventsBuffer).all("Event")) {
+            System.out.printf("Event %s: %s%n", event.text("Sequence"), event.text("Description"));
+            nextEvent = (int) event.number("Sequence") + 1;
+        }
+    }
+
+    private void showWrites() {
+        System.out.println("The controller was told: " + controller.writes());
     }
 
     private void showConfiguration() {
