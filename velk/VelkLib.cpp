@@ -14,6 +14,8 @@
 #include "velk/device/VelkCDROMDrive.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/device/VelkTapeDrive.h"
+#include "velk/enclosure/VelkEnclosure.h"
+#include "velk/enclosure/VelkSES2EnclosureDevice.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
@@ -324,7 +326,7 @@ Ret VelkLib::scsiPassThruCommand(const Addr& addrIN, SCSICommand& commandINOUT) 
         [](VelkHardDrive& drive) { return drive.getPhysicalPath(); },
         [](auto& other) { return other.getPath(); },
     };
-    return serve<VelkHardDrive, VelkCDROMDrive, VelkTapeDrive>(
+    return serve<VelkHardDrive, VelkCDROMDrive, VelkEnclosure, VelkSES2EnclosureDevice, VelkTapeDrive>(
         "VelkLib::scsiPassThruCommand()", addrIN, [&](auto& device) {
             return ZyrSCSIPassthrough(device.getAdapterID(), pathOf(device), commandINOUT).send();
         });
