@@ -326,10 +326,10 @@ Ret VelkLib::scsiPassThruCommand(const Addr& addrIN, SCSICommand& commandINOUT) 
         [](VelkHardDrive& drive) { return drive.getPhysicalPath(); },
         [](auto& other) { return other.getPath(); },
     };
-    return serve<VelkHardDrive, VelkCDROMDrive, VelkEnclosure, VelkSES2EnclosureDevice, VelkTapeDrive>(
-        "VelkLib::scsiPassThruCommand()", addrIN, [&](auto& device) {
-            return ZyrSCSIPassthrough(device.getAdapterID(), pathOf(device), commandINOUT).send();
-        });
+    return serve<VelkHardDrive, VelkCDROMDrive, VelkEnclosure, VelkSES2EnclosureDevice,
+                 VelkTapeDrive>("VelkLib::scsiPassThruCommand()", addrIN, [&](auto& device) {
+        return ZyrSCSIPassthrough(device.getAdapterID(), pathOf(device), commandINOUT).send();
+    });
 }
 
 Ret VelkLib::setAlarmState(const Addr& addrIN, EnumAlarmState stateIN) {

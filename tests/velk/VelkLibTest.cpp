@@ -55,7 +55,8 @@ TEST_F(VelkLibTest, RefusesInSilenceWithoutATreeOrAFitTarget) {
     } operations[] = {
         {"CLHTB", [&](At a) { return lib.createLogicalDrive(a, {}); }},
         {"CLHTB", [&](At a) { return lib.getControllerConfiguration(a, image); }},
-        {"", [&](At a) { return lib.setControllerConfiguration(a, EnumConfigurationSource{1}, {}); }},
+        {"",
+         [&](At a) { return lib.setControllerConfiguration(a, EnumConfigurationSource{1}, {}); }},
         {"CHT", [&](At a) { return lib.upgradeControllerFirmware(a, "/none", false); }},
         {"", [&](At a) { return lib.upgradeControllerFirmware(a, nullptr, false); }},
         {"C", [&](At a) { return lib.getEvents(a, 0, &text); }},
@@ -91,12 +92,14 @@ TEST_F(VelkLibTest, RefusesInSilenceWithoutATreeOrAFitTarget) {
         {"CLH", [&](At a) { return lib.getPath(a, path); }},
     };
 
-    for (const auto& operation : operations) EXPECT_EQ(operation.call(controllerAddr), badParameter());
+    for (const auto& operation : operations)
+        EXPECT_EQ(operation.call(controllerAddr), badParameter());
     rebuild();
     for (const auto& operation : operations) {
         for (const auto& [kind, addr] : addresses()) {
             if (operation.targets.find(kind) != std::string_view::npos) continue;
-            EXPECT_EQ(operation.call(addr), badParameter()) << "row " << &operation - operations << ", " << kind;
+            EXPECT_EQ(operation.call(addr), badParameter())
+                << "row " << &operation - operations << ", " << kind;
         }
     }
 
@@ -135,8 +138,9 @@ TEST_F(VelkLibTest, TasksAreHandedOutEvenWhenTheRequestFails) {
 
     controller.fail({}, sim::ioctlError());
     EXPECT_THAT(lib.getTasks(addrOf(mirror), &text), HasCode(-4));
-    EXPECT_THAT(text, testing::MatchesRegex(
-                          R"(<ProgressCollection> <Progress +type="0"[^<]*/> </ProgressCollection>)"));
+    EXPECT_THAT(text,
+                testing::MatchesRegex(
+                    R"(<ProgressCollection> <Progress +type="0"[^<]*/> </ProgressCollection>)"));
     lib.freeBuffer(text);
 
     ProgressCollection tasks;
@@ -163,7 +167,8 @@ TEST_F(VelkLibTest, ASpareForOneArrayDoesNotHideTheFailureForAnother) {
     rebuild();
     controller.fail({.nth = 1}, sim::ioctlError());
 
-    EXPECT_TRUE(failed(lib.createDedicatedSpare(addrOf(*disks[2]), {addrOf(mirror), addrOf(other)})));
+    EXPECT_TRUE(
+        failed(lib.createDedicatedSpare(addrOf(*disks[2]), {addrOf(mirror), addrOf(other)})));
     EXPECT_EQ(disks[2]->arrayId, other.id());
 }
 
@@ -174,7 +179,8 @@ TEST_F(VelkLibTest, APassThroughReachesTheAddressedDevice) {
     for (const sim::Device* device : devices) {
         SCSICommand inquiry;
         inquiry.initInquiry(0);
-        ASSERT_THAT(lib.scsiPassThruCommand(addrOf(*device), inquiry), IsSuccess()) << +device->type;
+        ASSERT_THAT(lib.scsiPassThruCommand(addrOf(*device), inquiry), IsSuccess())
+            << +device->type;
         EXPECT_EQ(controller.log.back().device, device);
         EXPECT_EQ(inquiry.getReadData().getByte(0), device->type);
     }
