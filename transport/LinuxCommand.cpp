@@ -20,6 +20,9 @@ namespace {
 
 constexpr mode_t kNodeMode = S_IFCHR | S_IRUSR | S_IWUSR;
 
+// Another thread of the host may start a program, which must not inherit the controller.
+constexpr int kOpenFlags = O_RDWR | O_CLOEXEC;
+
 dev_t deviceNumber(const VELK_NODE& node) { return makedev(node.majorNumber, node.minorNumber); }
 
 // A node left by an earlier load of the driver may lead to another device by now.
@@ -44,7 +47,7 @@ void traceNode(const VELK_NODE& node) {
 }
 
 int openOrCreate(const VELK_NODE& node) {
-    const int descriptor = open(node.nodeName, O_RDWR);
+    const int descriptor = open(node.nodeName, kOpenFlags);
     if (descriptor >= 0) return descriptor;
 
     const int error = errno;
@@ -53,7 +56,7 @@ int openOrCreate(const VELK_NODE& node) {
 
     // Another process may be making the node too, so the open decides and not this call.
     mknod(node.nodeName, kNodeMode, deviceNumber(node));
-    return open(node.nodeName, O_RDWR);
+    return open(node.nodeName, kOpenFlags);
 }
 
 /// A descriptor for the controller, which the caller closes, or -1.
@@ -71,7 +74,7 @@ int openController(int adapterID) {
 }
 
 void logBuffer(ByteView buffer) {
-    std::FILE* log = std::fopen("ioctl_buffer.log", "a+");
+    std::FILE* log = std::fopen("ioctl_buffer.log", "a+e");
     if (!log) return;
     std::fprintf(log, "\n\nIOCTL buffer (%zu bytes)\n", buffer.size());
     hexDump(log, buffer, Rows::Bytes);
@@ -147,7 +150,7 @@ int LinuxCommand::my_system(const char* commandLine) {
 }
 
 int LinuxCommand::search_proc_fs(const char* text) {
-    std::FILE* modules = std::fopen("/proc/modules", "r");
+    std::FILE* modules = std::fopen("/proc/modules", "re");
     if (!modules) return -1;
 
     char line[256];

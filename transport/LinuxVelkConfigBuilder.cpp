@@ -26,7 +26,7 @@ struct DirectoryCloser {
 std::optional<int> readMajorNumber(const char* driverName, int host) {
     char path[PATH_MAX];
     std::snprintf(path, sizeof path, "/proc/scsi/%s/%d", driverName, host);
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = std::fopen(path, "re");
     if (!file) return std::nullopt;
 
     bool brandSeen = false, majorSeen = false;

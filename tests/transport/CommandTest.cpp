@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -65,6 +66,15 @@ TEST_F(Command, FailsWithoutANodeThatOpens) {
         EXPECT_EQ(send(), Ret(-3));
     }
     EXPECT_THAT(controller.log, IsEmpty());
+}
+
+TEST_F(Command, AProgramThatTheHostStartsDoesNotInheritTheController) {
+    const int next = dup(STDERR_FILENO);
+    close(next);
+    int flags = -1;
+    controller.alter({}, [&](const sim::Request&, sim::Reply&) { flags = fcntl(next, F_GETFD); });
+    EXPECT_THAT(send(), IsSuccess());
+    EXPECT_EQ(flags, FD_CLOEXEC);
 }
 
 TEST_F(Command, TurnsErrorStatusAndSenseIntoTheResult) {

@@ -1,4 +1,5 @@
 #include "tests/support/CapturedStream.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/transport/TransportTest.h"
 #include "transport/arrays/ZyrDefineLogicalDevice.h"
 #include "transport/metadata/ZyrMetaData.h"
@@ -147,6 +148,17 @@ TEST(MetaData, ACopyHasBytesAndViewsOfItsOwn) {
     EXPECT_EQ(diagnosticsOf(0x30, [&] { ZyrMetaData(record).getStoredMember(0); }),
               "Copy constructing ZyrMetaData object\nConstructing ZyrStoredMember command\n"
               "Destructing ZyrMetaData object\nDestructing ZyrStoredMember command\n");
+}
+
+TEST(MetaData, TheLongestRecordIsMadeAndCopiedWithoutTheHeap) {
+    SKIP_WITHOUT_OWN_HEAP();
+    std::size_t size = 0;
+    {
+        const auto shortage = FailingAllocations::atLeast(1);
+        const ZyrMetaData record(5232, 255);
+        size = ZyrMetaData(record).getMD().size();
+    }
+    EXPECT_EQ(size, 5232u);
 }
 
 using MetaDataRequests = TransportTest;

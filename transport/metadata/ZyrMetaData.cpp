@@ -4,20 +4,13 @@
 
 #include "foundation/Diagnostics.h"
 
-namespace {
-
-// No request can name a longer record.
-constexpr int kMaxLength = UINT16_MAX;
-
-}  // namespace
-
 ZyrMetaData::ZyrMetaData(int length, std::uint8_t slots)
-    : storage_(std::clamp(length, 0, kMaxLength)), slots_(slots) {
+    : bytes_(storage_.data(), std::clamp(length, 0, kMaxLength)), slots_(slots) {
     diagnose(Diagnostic::Construction, "Constructing ZyrMetaData object\n");
 }
 
 ZyrMetaData::ZyrMetaData(const ZyrMetaData& other)
-    : storage_(other.storage_), slots_(other.slots_) {
+    : storage_(other.storage_), bytes_(storage_.data(), other.bytes_.size()), slots_(other.slots_) {
     diagnose(Diagnostic::Construction, "Copy constructing ZyrMetaData object\n");
 }
 

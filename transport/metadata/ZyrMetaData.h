@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "foundation/MutableByteView.h"
 #include "transport/metadata/ZyrStoredMember.h"
@@ -168,8 +167,12 @@ private:
     MutableByteView entry(int index) const;
     bool reachesTotalBlocksHigh() const;
 
-    std::vector<std::uint8_t> storage_;
-    MutableByteView bytes_{storage_};
+    /// That of a record with the most slots that a controller can report, and the 64-bit extension.
+    static constexpr int kMaxLength = 132 + ZyrStoredMember::kSize * UINT8_MAX;
+
+    // Not on the heap, so that a shortage cannot strike halfway through a change of the drives.
+    std::array<std::uint8_t, kMaxLength> storage_{};
+    MutableByteView bytes_;
     std::uint8_t slots_;
     std::array<std::optional<ZyrStoredMember>, kMaxEntries> views_;
 };
