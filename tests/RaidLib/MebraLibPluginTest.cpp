@@ -43,7 +43,7 @@ const Operation kOperations[] = {
     {kController, CALL(getControllerConfiguration, given.image), "getConfiguration(image)"},
     {kController, CALL(clearControllerLog, EnumLogTypeRequest(11)), "clearControllerLog(11)"},
     {kController, CALL(setDataScrubActive, true), "setDataScrubActive(1)"},
-    {kController, CALL(setDataScrubRate, EnumPriorityLevel(11)), "setDataScrubRate(11)"},
+    {kController, CALL(setDataScrubRate, EnumPriorityLevel(11)), "setDataScrubLevel(11)"},
     {kController, CALL(setDataScrubRate, 11), "setDataScrubRate(11)"},
     {kController, CALL(pauseResumeIO, 11), "pauseResumeIO(11)"},
     {kDisk, CALL(upgradeSASDriveMicrocode, given.text, 12, 13),
@@ -155,6 +155,12 @@ const Operation kOperations[] = {
     {kLogicalDrive, CALL(identifyDevice, EnumIdentifyOption(1)), "identifyDevice(0)"},
     {kChannel, CALL(identifyDevice, EnumIdentifyOption(7)), "identifyDevice(0)"},
     {kSesEnclosure, CALL(setITNexusLossTime, 2000), "setITNexusLossTime(2000)"},
+    {kSafteEnclosure, CALL(setDeviceState, EnumPhysicalDeviceState(11)), "setState(11)"},
+    {kSafteEnclosure, CALL(scsiPassThruCommand, given.scsi), "scsiPassThruCommand(scsi)"},
+    {kSafteEnclosure, CALL(sataPassThruCommand, given.sata), "sataPassThruCommand(sata)"},
+    {kSesEnclosure, CALL(setSesControlBytes, 1, 2, 3, 4),
+     "sendDiagnosticPage(16909060, 0)"},  // 0x01020304
+    {kSesFan, CALL(setSesControlBytes, 1, 2, 3, 4), "sendDiagnosticPage(0, 16909060)"},
     {kController, CALL(setTaskPriority, 11, EnumPriorityLevel(1)), "setTaskPriority(11, 1)"},
     {kLogicalDrive, CALL(setTaskPriority, 11, EnumPriorityLevel(1)), "setTaskPriority(11, 1)"},
     {kController, CALL(getTasks, given.tasks), "getProgress(tasks)"},
@@ -250,16 +256,12 @@ TEST_F(Dispatcher, ALaterSuccessDoesNotHideADeviceThatRefusedItsLossTime) {
     EXPECT_EQ(lib.setITNexusLossTime(kController, 5), successWithDetail);
 }
 
-TEST_F(Dispatcher, AlarmStateAndControlBytesNeedTheRightClass) {
+TEST_F(Dispatcher, OnlyAControllerTellsItsAlarmState) {
     EnumAlarmState state = EnumAlarmState::None;
     EXPECT_EQ(lib.getAlarmState(kSesEnclosure, state), Ret(-2));
     EXPECT_EQ(state, EnumAlarmState::None);
     EXPECT_EQ(lib.getAlarmState(kController, state), Ret());
     EXPECT_EQ(state, EnumAlarmState::Muted);
-
-    EXPECT_EQ(lib.setSesControlBytes(kDisk, 1, 2, 3, 4), Ret(-2));
-    EXPECT_THAT(takeErrors(), HasSubstr("MebraLib::setSesControlBytes()"));
-    EXPECT_THAT(lib.setSesControlBytes(kSesEnclosure, 1, 2, 3, 4), HasCode(-1));
 }
 
 TEST_F(Dispatcher, HandsOutATasksDocumentEvenAfterAFailure) {

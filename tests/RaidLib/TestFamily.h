@@ -17,6 +17,7 @@
 #include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
 #include "RaidModel/Interface/logical/Array.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
+#include "tests/support/Hex.h"
 
 inline const Addr kController(0);
 inline const Addr kArray(0, 1, MAX_LONG, MAX_LONG, MAX_LONG);
@@ -25,6 +26,11 @@ inline const Addr kChannel(0, MAX_LONG, MAX_LONG, 3, MAX_LONG);
 inline const Addr kDisk = Addr::ofDevice(0, 3, 4);
 inline const Addr kSafteEnclosure = Addr::ofDevice(0, 3, 7);
 inline const Addr kSesEnclosure = Addr::ofDevice(0, 3, 8);
+inline const Addr kSesFan = [] {
+    Addr fan = kSesEnclosure;
+    fan.setItemID(1);
+    return fan;
+}();
 /// An object of a class that no operation takes.
 inline const Addr kOtherObject(0, MAX_LONG, MAX_LONG, MAX_LONG, MAX_LONG, MAX_I64, MAX_LONG, 9);
 
@@ -119,7 +125,7 @@ struct TestAdapter : Adapter {
         return record(__func__, a, b);
     }
     Ret setDataScrubActive(bool a) override { return record(__func__, a); }
-    Ret setDataScrubRate(EnumPriorityLevel a) override { return record(__func__, a); }
+    Ret setDataScrubRate(EnumPriorityLevel a) override { return record("setDataScrubLevel", a); }
     Ret setDataScrubRate(std::uint32_t a) override { return record(__func__, a); }
     Ret setCopyBack(bool a) override { return record(__func__, a); }
     Ret clearControllerLog(EnumLogTypeRequest a) override { return record(__func__, a); }
@@ -255,6 +261,26 @@ template <typename Base>
 struct TestEnclosure : Base {
     Ret setAlarmState(EnumAlarmState a) override { return record(__func__, a); }
     Ret setITNexusLossTime(std::uint16_t a) override { return record(__func__, a); }
+    Ret setState(EnumPhysicalDeviceState a) override { return record(__func__, a); }
+    Ret scsiPassThruCommand(SCSICommand& a) override { return record(__func__, a); }
+    Ret sataPassThruCommand(SATACommand& a) override { return record(__func__, a); }
+};
+
+/// Has the enclosure element and then a fan.
+struct TestSesEnclosure : TestEnclosure<SES2EnclosureDevice> {
+    void addElements() {
+        setConfigurationPage(
+            Buffer(hex("01 00 00 10 00 00 00 00  00 00 02 00  0E 01 00 00  03 01 00 00")));
+        setStatusPage(Buffer(hex("02")));
+        initSESData();
+    }
+
+    Ret sendDiagnosticPage(EnumSESPageCodes, const std::uint8_t* page,
+                           std::uint32_t size) override {
+        constexpr std::size_t kEnclosure = 12, kFan = 20;
+        const ByteView bytes(page, size);
+        return record(__func__, bytes.be32(kEnclosure), bytes.be32(kFan));
+    }
 };
 
 /// One controller with an object at each of the addresses above.
@@ -271,7 +297,9 @@ inline void addTestController(System& system) {
     RaidObject* channel = add(*controller, new TestChannel, kChannel);
     add(*channel, new TestDisk, kDisk);
     add(*channel, new TestEnclosure<Enclosure>, kSafteEnclosure);
-    add(*channel, new TestEnclosure<SES2EnclosureDevice>, kSesEnclosure);
+    auto* ses = new TestSesEnclosure;
+    add(*channel, ses, kSesEnclosure);
+    ses->addElements();
 }
 
 class TestLib : public MebraLibPlugin {

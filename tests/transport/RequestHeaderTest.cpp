@@ -136,8 +136,9 @@ TEST_F(RequestHeaders, OfMetadataAndArrayRequests) {
          {{"BB 04 00 00 00 00 00 00 00 00", kOut, 2048}}},
         {"verify",
          [] {
-             for (bool repair : {false, true})
+             for (bool repair : {false, true}) {
                  ZyrServiceVerifyDevice(0, kPath, repair, !repair).send();
+             }
          },
          {{"BB 05 01 00 00 00 00 00 00 00", kOut, 2048},
           {"BB 05 02 00 00 00 00 00 00 00", kOut, 2048}}},
@@ -177,8 +178,9 @@ TEST_F(RequestHeaders, OfDriveAndSpareRequests) {
          {{"A0 00 00 00 01 00 00 00 00 00", kOut, 0}, {"A0 00 00 00 00 00 00 00 00 00", kOut, 0}}},
         {"cache modes",
          [] {
-             for (int mode : {1, 2, 3, 4})
+             for (int mode : {1, 2, 3, 4}) {
                  ZyrDriveCacheSettings(0, kPath, EnumLogicalDriveCacheMode{mode}).send();
+             }
          },
          {{"4C 00 00 00 00 00 00 00 00 00 00 00", kOut, 2048},
           {"4C 00 01 00 00 00 00 00 00 00 00 00", kOut, 2048},
@@ -197,8 +199,9 @@ TEST_F(RequestHeaders, OfTaskAndEventRequests) {
          {{"17 00 00 00 00 00 00 00 00 00", kOut, 2048}}},
         {"priorities",
          [] {
-             for (int level : {0, 1, 2, 7})
+             for (int level : {0, 1, 2, 7}) {
                  ZyrSetPriority(0, kPath, EnumPriorityLevel{level}).send();
+             }
          },
          {priority("A4 19 00 00 00 00 00 00 40 00"), priority("A4 19 00 00 00 00 00 00 10 00"),
           priority("A4 19 00 00 00 00 00 00 08 00"), priority("A4 19 00 00 00 00 00 00 08 00")}},
@@ -243,8 +246,9 @@ TEST_F(RequestHeaders, OfScsiRequests) {
           {"2A 00 00 00 00 00 00 00 01 00", kOut, 512}}},
         {"pass-through in each direction",
          [] {
-             for (int direction : {0, 1, 2, 3, 4, 5})
+             for (int direction : {0, 1, 2, 3, 4, 5}) {
                  passThrough("C1 02 03 04 05 06", direction, 64, 80);
+             }
          },
          {{"C1 02 03 04 05 06", kIn, 64, {}, 5},
           {"C1 02 03 04 05 06", kOut, 80, counting(80), 5},

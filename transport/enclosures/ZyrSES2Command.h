@@ -8,11 +8,13 @@ public:
     ZyrSES2Command(int adapterID, const _LDTree& path, int dataSize, bool readNow);
 
     bool getDeviceElementStatusPage(Buffer& page) {
-        return getPage(kAdditionalElementStatus, page);
+        return getPage(Page::AdditionalElementStatus, page);
     }
-    bool getDownloadMicrocodeStatusPage(Buffer& page) { return getPage(kDownloadMicrocode, page); }
+    bool getDownloadMicrocodeStatusPage(Buffer& page) {
+        return getPage(Page::DownloadMicrocode, page);
+    }
     bool sendDownloadMicrocodeControlPage(const Buffer& page) {
-        return sendPage(kDownloadMicrocode, page);
+        return sendPage(Page::DownloadMicrocode, page);
     }
 
 private:

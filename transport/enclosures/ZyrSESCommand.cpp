@@ -1,5 +1,7 @@
 #include "transport/enclosures/ZyrSESCommand.h"
 
+#include "foundation/Enums.h"
+
 namespace {
 
 constexpr std::uint8_t kPageCodeValid = 0x01, kPageFormat = 0x10;
@@ -40,7 +42,7 @@ void ZyrSESCommand::sendDiagnosticPage(int pageCode, const Buffer& page) {
 }
 
 bool ZyrSESCommand::getPage(Page code, Buffer& page, std::uint16_t length) {
-    receiveDiagnosticPage(code, length);
+    receiveDiagnosticPage(codeOf(code), length);
     if (page.Alloc(length, false)) {
         getZyronaData().copyTo(page.Ptr(), length);
     } else {
@@ -50,7 +52,7 @@ bool ZyrSESCommand::getPage(Page code, Buffer& page, std::uint16_t length) {
 }
 
 bool ZyrSESCommand::sendPage(Page code, const Buffer& page) {
-    sendDiagnosticPage(code, page);
+    sendDiagnosticPage(codeOf(code), page);
     return isCommandOK();
 }
 

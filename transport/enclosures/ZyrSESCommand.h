@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RaidModel/Interface/enclosure/pages/SESCodes.h"
 #include "foundation/Buffer.h"
 #include "transport/zyrona/LinuxZyronaCommand.h"
 
@@ -12,15 +13,17 @@ public:
     /// Each answers whether the request succeeded. Either way `page` gets as many bytes as were
     /// asked for: 255 for the list of pages, otherwise kUsualDataSize.
     bool getSupportedDiagnosticPages(Buffer& page) {
-        return getPage(kSupportedPages, page, kPageListSize);
+        return getPage(Page::SupportedPages, page, kPageListSize);
     }
-    bool getConfigurationPage(Buffer& page) { return getPage(kConfiguration, page); }
-    bool getEnclosureStatusPage(Buffer& page) { return getPage(kEnclosure, page); }
-    bool getElementDescriptorPage(Buffer& page) { return getPage(kElementDescriptors, page); }
+    bool getConfigurationPage(Buffer& page) { return getPage(Page::Configuration, page); }
+    bool getEnclosureStatusPage(Buffer& page) { return getPage(Page::EnclosureStatus, page); }
+    bool getElementDescriptorPage(Buffer& page) { return getPage(Page::ElementDescriptor, page); }
 
     /// Each answers whether the request succeeded. A page longer than the data area is refused.
-    bool sendEnclosureControlPage(const Buffer& page) { return sendPage(kEnclosure, page); }
-    bool sendArrayControlPage(const Buffer& page) { return sendPage(kArray, page); }
+    bool sendEnclosureControlPage(const Buffer& page) {
+        return sendPage(Page::EnclosureControl, page);
+    }
+    bool sendArrayControlPage(const Buffer& page) { return sendPage(Page::ArrayControl, page); }
 
     /// getRet() has the outcome. The enclosure takes a sent page's code from its first byte;
     /// `pageCode` is only for the diagnostic lines there.
@@ -28,15 +31,7 @@ public:
     void sendDiagnosticPage(int pageCode, const Buffer& page);
 
 protected:
-    enum Page : std::uint8_t {
-        kSupportedPages = 0x00,
-        kConfiguration = 0x01,
-        kEnclosure = 0x02,
-        kArray = 0x06,
-        kElementDescriptors = 0x07,
-        kAdditionalElementStatus = 0x0A,
-        kDownloadMicrocode = 0x0E,
-    };
+    using Page = EnumSESPageCodes;
 
     ZyrSESCommand(const char* name, int adapterID, const _LDTree& path, int dataSize);
 

@@ -8,7 +8,7 @@ constexpr std::string_view kShortRecordProcessor = "SUPER   GEM";
 constexpr std::uint8_t kSafteMode = 0x01;
 constexpr std::size_t kBufferID = 2, kTransferLength = 6;
 constexpr std::uint8_t kConfigurationBuffer = 0, kStatusBuffer = 1, kSlotStatusBuffer = 4;
-constexpr std::size_t kConfigurationSize = 64, kSlotOperationSize = 64;
+constexpr std::size_t kSlotOperationSize = 64;
 constexpr std::uint8_t kSlotOperation = 0x12, kIdentifyOn = 0x04, kIdentifyOff = 0x00;
 constexpr std::size_t kSlotEntrySize = 4, kSlotState = 3;
 
@@ -45,7 +45,7 @@ void ZyrSafteCommand::initSafteConfig() {
         refuse();
         return;
     }
-    issue(bufferRead(kConfigurationBuffer, recordLength(kConfigurationSize)),
+    issue(bufferRead(kConfigurationBuffer, recordLength(SAFTE_CONFIG::kSize)),
           {.request = {"\nZyrSafteCommand (getSafteConfig) input buffer\n", kBriefDump},
            .reply = {"ZyrSafteCommand (getSafteConfig) output buffer\n", kReplyDump}});
     if (isCommandOK()) records_->config.initFieldsFromData(reply());

@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::uint8_t kPortPage = 0x19, kPhySubpage = 1;
 
-// Both forms of the page, counted from the start of the mode data.
-constexpr std::size_t kReservedOnSelect = 3;  // mode data length, medium type, device parameter
-constexpr std::size_t kPageCode = 12;
+// Beside the page code. Offsets below count from the start of the mode data.
 constexpr std::uint8_t kSubpageFormat = 0x40;
 
 // The short form.
@@ -41,12 +39,12 @@ int attachedType(ByteView phy) { return phy.u8(kAttachedType) >> 4 & 0x07; }
 int negotiatedRate(ByteView phy) { return phy.u8(kNegotiatedRate) & 0x0F; }
 
 bool isShortPage(ByteView page) {
-    return (page.u8(kPageCode) & ~ModePage::kSavable) == kPortPage &&
+    return (page.u8(ModePage::kPageCode) & ~ModePage::kSavable) == kPortPage &&
            page.u8(kPageLength) == kShortPageLength;
 }
 
 bool isPhyPage(ByteView page) {
-    return (page.u8(kPageCode) & ~ModePage::kSavable) == (kSubpageFormat | kPortPage) &&
+    return (page.u8(ModePage::kPageCode) & ~ModePage::kSavable) == (kSubpageFormat | kPortPage) &&
            page.u8(kSubpage) == kPhySubpage;
 }
 
@@ -109,8 +107,7 @@ bool ZyrProtocolSpecificPort::setITNexusLossTime(std::uint16_t time) {
     QRVX_SAS_SSP_PORT_CONTROL_PAGE0 page;
     reply().copyTo(page.bytes.data(), kShortSize);
     const MutableByteView bytes(page.bytes);
-    bytes.sub(0, kReservedOnSelect).fill(0);
-    bytes.setFlag(kPageCode, ModePage::kSavable, false);
+    ModePage::prepareForSelect(bytes);
     bytes.setU8(kReserved, 0);
     bytes.setBe16(kLossTime, time);
     setCurrentPage0(&page);

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kDataSize = 512;
-
 constexpr std::uint8_t kNotReady = 2, kIllegalRequest = 5;
 constexpr std::uint8_t kUnitNotReady = 0x04, kUnitDoesNotRespond = 0x05, kUnitNotSupported = 0x25,
                        kMediumNotPresent = 0x3A;
@@ -20,7 +18,7 @@ bool meansNotReady(const FixedSense& sense) {
 }  // namespace
 
 ZyrTestUnitReady::ZyrTestUnitReady(int adapterID, const _LDTree& path)
-    : LinuxZyronaCommand(adapterID, path, kDataSize, "ZyrTestUnitReady") {}
+    : LinuxZyronaCommand(adapterID, path, kSectorSize, "ZyrTestUnitReady") {}
 
 void ZyrTestUnitReady::getPage() {
     issue(withoutData(CommandBlock::six(Opcode::TestUnitReady)),

@@ -5,25 +5,23 @@
 namespace {
 
 constexpr int kListSize = sizeof(QRVX_CACHE_PAGE);
-constexpr std::size_t kDescriptorLength = 3, kPageCode = 12, kFlags = 14;
+constexpr std::size_t kFlags = 14;
 constexpr std::uint8_t kDescriptorSize = 8;
 constexpr std::uint8_t kCachingPage = 0x08, kPageCodeMask = 0x3F;
 constexpr std::uint8_t kWriteCacheEnable = 0x04, kTuningFlags = 0xF8;
 
 // Without the block descriptor the page begins earlier, and an edit would hit other settings.
 bool holdsCachingPage(ByteView list) {
-    return list.u8(kDescriptorLength) == kDescriptorSize &&
-           (list.u8(kPageCode) & kPageCodeMask) == kCachingPage;
+    return list.u8(ModePage::kDescriptorLength) == kDescriptorSize &&
+           (list.u8(ModePage::kPageCode) & kPageCodeMask) == kCachingPage;
 }
 
 QRVX_CACHE_PAGE withWriteCache(ByteView current, bool on) {
     QRVX_CACHE_PAGE page;
     current.copyTo(page.data(), page.size());
 
-    // MODE SELECT reserves the start of the header and the savable bit.
     const MutableByteView list(page);
-    list.sub(0, kDescriptorLength).fill(0);
-    list.setFlag(kPageCode, ModePage::kSavable, false);
+    ModePage::prepareForSelect(list);
     list.setFlag(kFlags, kTuningFlags, false);
     list.setFlag(kFlags, kWriteCacheEnable, on);
     return page;

@@ -10,8 +10,9 @@ using testing::HasSubstr;
 
 std::vector<std::string> ofEachElement(const RaidObject& enclosure, auto describe) {
     std::vector<std::string> texts;
-    for (const SESElement* element : enclosure.descendants<SESElement>())
+    for (const SESElement* element : enclosure.descendants<SESElement>()) {
         texts.push_back(std::invoke(describe, element));
+    }
     return texts;
 }
 
@@ -154,6 +155,14 @@ TEST_F(SESPages, HiddenElementsTakeTheirEntriesButNoItemID) {
     EXPECT_THAT(ofEachElement(enclosure, &SESElement::getDescriptor), ElementsAre("Fan", ""));
     EXPECT_EQ(enclosure.getSESElement(1)->getItemID(), 1u);
     EXPECT_EQ(enclosure.getFanStatus(1), SESStatusCode::Noncritical);
+}
+
+TEST_F(SESPages, ANullChildTakesNoItemID) {
+    auto& enclosure = addEnclosure();
+    enclosure.addChild(nullptr);
+    enclosure.addChild(nullptr, 0);
+    EXPECT_EQ(add(enclosure, new SESDevice(0, "", SESProtocol::None)).getItemID(), 0u);
+    EXPECT_EQ(enclosure.getChildCount(), 1);
 }
 
 TEST_F(SESPages, TypesOfAllSubenclosuresFollowTheLastDescriptor) {

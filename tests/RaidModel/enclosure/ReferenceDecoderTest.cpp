@@ -1,4 +1,5 @@
-// Holds the reading of the pages against that of sg_ses, from sg3-utils.
+// Holds the reading of the pages against that of sg_ses, from sg3-utils, which must be
+// installed.
 
 #include <map>
 #include <regex>
@@ -31,7 +32,7 @@ Summary summaryByReference(const PageSet& pages) {
     const std::string file = folder.write(
         "pages.hex",
         ascii(hexOf(pages.configuration + pages.status + pages.descriptors + pages.additional)));
-    std::istringstream lines(outputOf(VELK_SG_SES " --join --status --inhex=" + file));
+    std::istringstream lines(outputOf("sg_ses --join --status --inhex=" + file));
 
     const std::regex heading(R"(^(.*?) ?\[\d+,(-?\d+)\] +Element type: (.*))");
     const std::regex detail(R"((?:, status: |slot number: |^ +SAS address: 0x)(.*))");
@@ -80,8 +81,6 @@ Summary summaryOf(const SES2EnclosureDevice& enclosure) {
 using ReferenceDecoder = EnclosureTest;
 
 TEST_F(ReferenceDecoder, AgreesOnTypesStatusesSlotsAndAddresses) {
-    if (std::string(VELK_SG_SES).ends_with("NOTFOUND")) GTEST_SKIP() << "needs sg_ses";
-
     const PageSet withoutIndexes{
         configurationPage(hex("01 02 00 00  03 01 00 00")),
         page(0x02, hex("00 00 00 00  03 04 00 00  01 05 00 00  00 00 00 00  02 00 00 40")),

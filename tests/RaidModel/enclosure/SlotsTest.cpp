@@ -8,8 +8,9 @@ constexpr std::uint32_t kUnset = MAX_LONG;
 struct Slots : EnclosureTest {
     HardDrive& addDriveAt(std::initializer_list<const char*> addresses) {
         HardDrive& drive = addDrive(channel.getChildCount());
-        for (const char* address : addresses)
+        for (const char* address : addresses) {
             drive.addChild(new SASPhy(0, {.SASaddress = address}));
+        }
         return drive;
     }
 };

@@ -34,8 +34,9 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const ByteView descriptor = body().sub(i * kDescriptorSize);
             if (!descriptor.holds(0, kDescriptorSize)) break;
-            if (count == 1 || descriptor.u8(kSubenclosure) == subenclosure)
+            if (count == 1 || descriptor.u8(kSubenclosure) == subenclosure) {
                 return SESMicrocodeStatus{descriptor.u8(kStatus), descriptor.u8(kAdditional)};
+            }
         }
         return std::nullopt;
     }

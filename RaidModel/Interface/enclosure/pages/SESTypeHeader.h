@@ -37,8 +37,9 @@ template <typename Visit>
 void forEachElement(SESTypeHeaders headers, Visit visit) {
     std::size_t run = SESPage::kHeaderSize;
     for (const auto& header : headers) {
-        for (std::size_t i = 1; i <= header.possibleElements; ++i)
+        for (std::size_t i = 1; i <= header.possibleElements; ++i) {
             visit(header.type(), run + i * SESElementStatus::kSize);
+        }
         run += header.runSize();
     }
 }

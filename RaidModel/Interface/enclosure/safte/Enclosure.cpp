@@ -50,8 +50,9 @@ void Enclosure::writeTo(Writer* writer) const {
 
 void Enclosure::build(SimpleXmlParser& parser) {
     readDevice(parser, [&] {
-        if (parser.tagIs(SafteConfig::kTypeName))
+        if (parser.tagIs(SafteConfig::kTypeName)) {
             addChild(makeRebuilt<SafteConfig>(this, parser).release());
+        }
         rebuildItem(this, fans_, parser);
         rebuildItem(this, supplies_, parser);
         rebuildItem(this, slots_, parser);

@@ -58,8 +58,9 @@ Ret MicrocodeDownload::finish() {
         if (Ret ret = readStatus(); failed(ret)) return ret;
         if (!status_.isStoring()) break;
         // The polls themselves can be slow, so the pauses alone do not bound the wait.
-        if (paused >= kStoringLimit || std::chrono::steady_clock::now() >= deadline)
+        if (paused >= kStoringLimit || std::chrono::steady_clock::now() >= deadline) {
             return Ret(Ret::kTimedOut);
+        }
         MilliSleep(kPollPause.count());
     }
     if (!status_.isIdle() && !status_.isComplete()) return refusal();

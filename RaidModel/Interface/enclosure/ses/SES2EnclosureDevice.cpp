@@ -63,8 +63,9 @@ void SES2EnclosureDevice::writeTo(Writer* writer) const {
 
 void SES2EnclosureDevice::build(SimpleXmlParser& parser) {
     readDevice(parser, [&] {
-        if (parser.tagIs(SESElement::kTypeName) && parser.nameIs("typeName"))
+        if (parser.tagIs(SESElement::kTypeName) && parser.nameIs("typeName")) {
             addChild(rebuildElement(parser).release());
+        }
     });
     const FieldReader read(attributes);
     read("enclosureLogicalID", enclosureLogicalID);

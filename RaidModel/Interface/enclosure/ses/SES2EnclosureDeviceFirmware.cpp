@@ -64,8 +64,9 @@ struct ImageKind {
 constexpr ImageKind kRavoImages[] = {{0x1012, 3}, {0x1011, 2}, {0x1010, 1}};
 
 std::span<const ImageKind> imagesFor(std::string_view model) {
-    if (model.starts_with(kRavoModel) || model.starts_with(kRavoModelInCapitals))
+    if (model.starts_with(kRavoModel) || model.starts_with(kRavoModelInCapitals)) {
         return kRavoImages;
+    }
     return {};
 }
 
@@ -109,8 +110,9 @@ Ret sendRavoImage(MicrocodeDownload& download, std::uint8_t bufferID, ByteView i
     if (Ret ret = download.send(bufferID, image, kRavoPieceSize, announce); failed(ret)) return ret;
 
     const Ret ret = download.finish();
-    if (ret.getReturn() == Ret::kMoreInfo)
+    if (ret.getReturn() == Ret::kMoreInfo) {
         std::fprintf(stderr, "Download failed: status = %d\n", download.status().code);
+    }
     return ret;
 }
 
@@ -171,8 +173,10 @@ Ret SES2EnclosureDevice::flashTovanel(const char* path, bool) {
 
     if (Ret ret = download.readStatus(); failed(ret)) return ret;
     if (Ret ret = download.begin(); failed(ret)) return ret;
-    if (Ret ret = download.send(kRawBufferID, image, kRawPieceSize, announceRawPiece); failed(ret))
+    if (Ret ret = download.send(kRawBufferID, image, kRawPieceSize, announceRawPiece);
+        failed(ret)) {
         return ret;
+    }
     std::fputs("Download finished\n", stderr);
     return download.finish();
 }

@@ -61,8 +61,9 @@ void SES2EnclosureDevice::setStatusPage(Buffer page) {
 
 void SES2EnclosureDevice::setStatusPage2(Buffer page) {
     if (!take(page, EnumSESPageCodes::StringIn, stringInPage_)) return;
-    if (isOneOf(kModelsWithSerialNumber, *this))
+    if (isOneOf(kModelsWithSerialNumber, *this)) {
         serialNumber = stringInPage_.view().text(kSerialNumber, kSerialNumberWidth);
+    }
 }
 
 void SES2EnclosureDevice::setElementDescriptorPage(Buffer page) {

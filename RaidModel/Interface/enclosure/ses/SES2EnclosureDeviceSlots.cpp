@@ -20,8 +20,9 @@ template <typename SASSlot>
 SlotFinder finderFor(const auto& slots) {
     SlotFinder finder;
     for (std::uint32_t position = 0; position < slots.size(); ++position) {
-        if (const auto* slot = objectCast<SASSlot>(slots[position]))
+        if (const auto* slot = objectCast<SASSlot>(slots[position])) {
             finder.add(slot->phys(), position);
+        }
     }
     return finder;
 }

@@ -93,8 +93,9 @@ void SESEnclosureDevice::setStatusPage(Buffer page) {
     const std::size_t count = SESConfigurationPage(configurationPage_.view()).primaryTypeCount();
     forEachElement(SESTypeHeaders(types_.headers).first(count),
                    [&](SESElementType type, std::size_t offset) {
-                       if (auto* list = listFor(type))
+                       if (auto* list = listFor(type)) {
                            list->emplace_back(statusPage_.view().le32(offset));
+                       }
                    });
     sesDataValid_ = true;
 }
@@ -144,8 +145,10 @@ void SESEnclosureDevice::translateInto(SafteStatus& status) const {
     // The readings keep the offset that SES gives them, which is not SAF-TE's.
     translate(readings.temperatures, tempSensors_, &SESElementStatus::temperatureReading);
     readings.doorLock = doorLockStatusOf(doorLocks_);
-    if (std::ranges::any_of(speakers_, &SESElementStatus::isSounding))
+    if (std::ranges::any_of(speakers_, &SESElementStatus::isSounding)) {
         readings.speaker = SafteSpeakerStatus::On;
-    if (std::ranges::any_of(tempSensors_, &SESElementStatus::isPastThreshold))
+    }
+    if (std::ranges::any_of(tempSensors_, &SESElementStatus::isPastThreshold)) {
         readings.tempFlags1 = SafteStatus::kTemperatureAlert;
+    }
 }
