@@ -34,28 +34,3 @@ public final class OtherPeers {
                 taskPriority;
     }
 }
-
-class TSectorRange {
-    int ulLogicalDrive;
-    long ulStartLow, ulStartHigh, ulCount;
-}
-
-class TolvarRet {
-    int iReturnCode, iAPIReturnCode;
-}
-
-class MebraRet extends TolvarRet {
-    int iIOCTLReturnCode, iRetryNumber, iunSignedReturnValue, iSignedReturnValue;
-}
-
-class HarlRet extends MebraRet {
-    int iIOCStatus;
-    long lIOCLogInfo;
-    int iSCSIState, iSCSIStatus, iSenseDataErrorCode, iSenseKey, iSenseCode;
-}
-
-class OsselRet extends MebraRet {}
-
-class UbriRet extends MebraRet {}
-
-class WexoRet extends MebraRet {}

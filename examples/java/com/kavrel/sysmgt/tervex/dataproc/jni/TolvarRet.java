@@ -1,0 +1,6 @@
+package com.kavrel.sysmgt.tervex.dataproc.jni;
+
+/** Another controller family's answer. The bridge can make one, but no native method does. */
+public class TolvarRet {
+    public int iReturnCode, iAPIReturnCode;
+}

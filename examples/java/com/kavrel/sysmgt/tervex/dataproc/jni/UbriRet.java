@@ -1,0 +1,4 @@
+package com.kavrel.sysmgt.tervex.dataproc.jni;
+
+/** Another controller family's answer. The bridge can make one, but no native method does. */
+public class UbriRet extends MebraRet {}
