@@ -102,8 +102,9 @@ void CAddrCollectiontoJAddrCollection(JNIEnv* env, const AddrCollection* address
 void CBuffertoJBuffer(JNIEnv* env, const Buffer* buffer, jobject target) {
     const JavaObject out(env, target);
     out.setInt("ulbufSize", buffer->getSize());
-    for (std::uint32_t i = 0; out.ok() && i < buffer->getSize(); ++i)
+    for (std::uint32_t i = 0; out.ok() && i < buffer->getSize(); ++i) {
         out.callVoid("setByte", "(JB)V", jlong{i}, static_cast<jbyte>(buffer->getByte(i)));
+    }
 }
 
 void CProgresstoJProgress(JNIEnv* env, const Progress* task, jobject target) {
@@ -131,8 +132,9 @@ void CProgressToJTProgress2(JNIEnv* env, const Addr&, const Progress& task, jobj
 void CProgressCollectionToSingleJTProgress(JNIEnv* env, const Addr& addr,
                                            const ProgressCollection& tasks, jobject& target) {
     for (const Progress& task : tasks.getCollection()) {
-        if (task.getDeviceAddr().getAdapterID() == addr.getAdapterID())
+        if (task.getDeviceAddr().getAdapterID() == addr.getAdapterID()) {
             return CProgressToJTProgress2(env, addr, task, target);
+        }
     }
 }
 

@@ -32,14 +32,16 @@ constexpr unsigned char kLastAscii = 0x7F;
 constexpr ByteRange kTail{0x80, 0xBF};
 constexpr ByteRange kSurrogateLead{0xED, 0xED};
 
-// The VM would also take an encoded NUL, or half a surrogate pair as a cut name leaves it. Either
-// would make an XML parser reject the whole document.
+// The VM would also take an encoded NUL, U+FFFE, U+FFFF, or half a surrogate pair as a cut name
+// leaves it. Each would make an XML parser reject the whole document.
 constexpr Sequence kSequences[] = {
     {2, {{0xC2, 0xDF}, kTail}},
     {3, {{0xE0, 0xE0}, {0xA0, 0xBF}, kTail}},
     {3, {{0xE1, 0xEC}, kTail, kTail}},
     {3, {kSurrogateLead, {0x80, 0x9F}, kTail}},
-    {3, {{0xEE, 0xEF}, kTail, kTail}},
+    {3, {{0xEE, 0xEE}, kTail, kTail}},
+    {3, {{0xEF, 0xEF}, {0x80, 0xBE}, kTail}},
+    {3, {{0xEF, 0xEF}, {0xBF, 0xBF}, {0x80, 0xBD}}},
     {6, {kSurrogateLead, {0xA0, 0xAF}, kTail, kSurrogateLead, {0xB0, 0xBF}, kTail}},
 };
 

@@ -49,8 +49,9 @@ public:
 
     template <typename... Arguments>
     void callVoid(const char* name, const char* signature, Arguments... arguments) const {
-        if (const jmethodID id = method(name, signature))
+        if (const jmethodID id = method(name, signature)) {
             env_->CallVoidMethod(object_, id, arguments...);
+        }
     }
 
     jlong callLong(const char* name, const char* signature) const;

@@ -6,6 +6,7 @@
 #include "foundation/log/DebugStates.h"
 #include "foundation/log/Log.h"
 #include "foundation/log/MebraDebugTracer.h"
+#include "foundation/os/osThreadLocker.h"
 #include "velk/VelkLib.h"
 
 MebraLib* raidLib = nullptr;
@@ -64,6 +65,8 @@ void my_init() { startDebugging(); }
 // At exit the library's static objects are gone by now, so no destructor in the tree may use one.
 // The debug states go first, so that leaving never waits for another process's semaphore.
 void my_fini() {
-    stopDebugging();
+    doMebraDebugCleanup(EnumMebraLibType::Velk);
+    MebraDebugDeleteAll();
     delete std::exchange(raidLib, nullptr);
+    delete std::exchange(pMebraLibGlobalThreadLocker, nullptr);
 }

@@ -30,8 +30,8 @@ void ReleaseMebraVelk();
 /// Sets up the logs and locks. It creates no library object and touches no controller.
 void my_init();
 
-/// Undoes my_init() and deletes the shared library object. No operation may be running, so a host
-/// stops the threads that use the library before it exits.
+/// Undoes my_init() and deletes the shared library object. No operation may be running, so a C or
+/// C++ host stops the threads that use the library before it exits. Java's calls are waited for.
 void my_fini();
 }
 

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 #include "RaidLib/JavaInterface/JNIConversions.h"
 #include "RaidLib/JavaInterface/JavaObject.h"
 #include "RaidLib/JavaInterface/Lifecycle.h"
-#include "foundation/log/LibTypeLock.h"
 #include "velk/VelkLib.h"
 #include "velk/changes/Refusal.h"
 
@@ -33,11 +33,20 @@ Ret guarded(Body body) noexcept {
     }
 }
 
-/// The operation would take this lock anyway. Taking it first keeps another thread's destructDLL
-/// from deleting the object under the call. No Java code runs while it is held.
+/// Held round each use of `raidLib`, so that neither destructDLL in another thread nor the end of
+/// the process deletes the object under a call. No Java code runs while it is held.
+constinit std::mutex gate;
+
+/// A VM exits, on System.exit() or a signal, without waiting for its threads. So wait here for the
+/// call in progress, which may be writing to drives, and let no other begin. This file is linked
+/// last, which makes this the first of the library's static objects to be destroyed.
+const struct GateCloser {
+    ~GateCloser() { gate.lock(); }
+} gateCloser;
+
 template <typename Call>
 Ret callLibrary(Call call) {
-    const LibTypeLock locked(EnumMebraLibType::Velk);
+    const std::lock_guard locked(gate);
     return raidLib ? call(*static_cast<VelkLib*>(raidLib)) : badParameter();
 }
 
@@ -88,7 +97,7 @@ std::int32_t highHalf(jlong pair) { return static_cast<std::int32_t>(pair >> 32)
 
 NATIVE_METHOD(constructDLL)(JNIEnv* env, jobject) {
     return answer(env, [] {
-        const LibTypeLock locked(EnumMebraLibType::Velk);
+        const std::lock_guard locked(gate);
         // The former object is not deleted: GetMebraVelk() may have handed it to someone.
         raidLib = newLibraryObject();
         return raidLib ? raidLib->getSystemConfig() : Ret(Ret::kGeneralFailure);
@@ -97,7 +106,7 @@ NATIVE_METHOD(constructDLL)(JNIEnv* env, jobject) {
 
 NATIVE_METHOD(destructDLL)(JNIEnv* env, jobject) {
     return answer(env, [] {
-        const LibTypeLock locked(EnumMebraLibType::Velk);
+        const std::lock_guard locked(gate);
         delete std::exchange(raidLib, nullptr);
         return Ret();
     });
@@ -212,8 +221,9 @@ NATIVE_METHOD(setLogicalDriveCache)
 NATIVE_METHOD(createDedicatedSpare)(JNIEnv* env, jobject, jobject address, jobject collection) {
     return answer(env, [&] {
         AddrCollection logicalDrives;
-        if (!JAddrCollectiontoCAddrCollection(env, collection, &logicalDrives))
+        if (!JAddrCollectiontoCAddrCollection(env, collection, &logicalDrives)) {
             return badParameter();
+        }
         return callAt(env, address, [&](VelkLib& lib, const Addr& addr) {
             return lib.createDedicatedSpare(addr, logicalDrives);
         });

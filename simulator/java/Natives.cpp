@@ -16,6 +16,9 @@ constexpr const char* kClassOf<Disk> = "sim/Disk";
 
 namespace {
 
+/// The same in every run, so that runs can be compared.
+constexpr std::chrono::seconds kFrozenTime{1'700'000'000};
+
 std::string nameOf(Op op) {
     std::ostringstream name;
     name << op;
@@ -40,7 +43,7 @@ std::string namesOf(const std::vector<Request>& requests) {
 void bindSimulator(JNIEnv* env) {
     bind(env, "sim/Simulator", {
         {"addController", [](Static, Interface kind) { return &addController({.interface = kind}); }},
-        {"freezeClock", [](Static) { sandbox::freezeClock(); sandbox::skipSleeps(); }},
+        {"freezeClock", [](Static) { sandbox::freezeClock(kFrozenTime); sandbox::skipSleeps(); }},
         {"advanceClock", [](Static, int by) { sandbox::advanceClock(std::chrono::seconds(by)); }},
         {"realPath", [](Static, std::string name) { return sandbox::realPath(name); }},
         {"semaphoreValue", [](Static) { return sandbox::semaphoreValue(); }},

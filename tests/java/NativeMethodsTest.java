@@ -102,6 +102,22 @@ public class NativeMethodsTest extends Suite {
     }
 
     @Test
+    public void theVMMayExitDuringACall() {
+        Probe.record();
+        Probe.lingerFromNowOn();
+        Thread poller = new Thread(() -> {
+            while (true) {
+                velk.getEvents(CONTROLLER, 0);
+            }
+        });
+        poller.start();
+        while (!Probe.isInCall()) {
+            Thread.yield();
+        }
+        System.exit(0);
+    }
+
+    @Test
     public void anExceptionInJavaEndsTheMethodBeforeItsCall() {
         Probe.record();
         TChunkSpec broken = new TChunkSpec(null, 0, 100) {
@@ -187,6 +203,7 @@ public class NativeMethodsTest extends Suite {
                 {"\u00ED\u00A0\u00BDa", "???a"}, // half of one
                 {"\u00F0\u009F\u0092\u00BE", "????"}, // the same character in plain UTF-8
                 {"\u00C0\u0080\u00E0\u0080\u00BC", "?????"}, // NUL and "<" in too many bytes
+                {"\u00EF\u00BF\u00BD\u00EF\u00BF\u00BE", "\uFFFD???"}, // XML has no U+FFFE
                 {"a\u00FF\u0080b\u00C3<\u00E2\u0082", "a??b?<??"},
         };
         for (String[] bytesAndText : cases) {

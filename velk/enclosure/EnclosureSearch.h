@@ -26,8 +26,9 @@ template <typename Kind>
 std::vector<Kind*> enclosuresOn(const Channel* channel) {
     std::vector<Kind*> found;
     if (!channel) return found;
-    for (std::uint32_t i = 0; PhysicalDevice* device = listedLike<Kind>(*channel, i); ++i)
+    for (std::uint32_t i = 0; PhysicalDevice* device = listedLike<Kind>(*channel, i); ++i) {
         fileIn(found, device);
+    }
     return found;
 }
 

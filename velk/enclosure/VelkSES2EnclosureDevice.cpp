@@ -41,11 +41,13 @@ void VelkSES2EnclosureDevice::readPages() {
         readConfigurationAndStatus(request, *this);
         Buffer descriptors, slots;
         if (supportsDiagnosticPage(ElementDescriptor) &&
-            request.getElementDescriptorPage(descriptors))
+            request.getElementDescriptorPage(descriptors)) {
             setElementDescriptorPage(std::move(descriptors));
+        }
         if (supportsDiagnosticPage(AdditionalElementStatus) &&
-            request.getDeviceElementStatusPage(slots))
+            request.getDeviceElementStatusPage(slots)) {
             setDeviceElementStatusPage(std::move(slots));
+        }
     }
     initSESData();
 }

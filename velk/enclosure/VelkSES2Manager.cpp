@@ -34,8 +34,9 @@ bool send(const VelkSES2EnclosureDevice& enclosure, const SESControlPage& page) 
 
 /// Sends a page in which `fill` has set every element of a type.
 Ret controlAll(const VelkSES2EnclosureDevice* enclosure, SESElementType type, auto fill) {
-    if (!enclosure || !enclosure->getAdapter() || !enclosure->isSESDataValid())
+    if (!enclosure || !enclosure->getAdapter() || !enclosure->isSESDataValid()) {
         return badParameter();
+    }
 
     SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
     page.forEach(type, [&](std::size_t offset, SESElementStatus) { fill(page.elementAt(offset)); });

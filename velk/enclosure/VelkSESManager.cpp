@@ -64,8 +64,9 @@ Ret VelkSESManager::identify(VelkHardDrive* drive, bool on) {
     if (enclosures.empty()) return badParameter();
 
     bool taken = false;
-    for (const auto* enclosure : enclosures)
+    for (const auto* enclosure : enclosures) {
         taken |= identifyIn(*enclosure, drive->getDeviceID(), on);
+    }
     return concludeIdentify(*drive, on, taken);
 }
 

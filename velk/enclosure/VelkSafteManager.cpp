@@ -40,8 +40,9 @@ Ret writeSlots(const VelkAdapter* adapter, auto lightsFor) {
         page.mutableView().setU8(kAction, kWriteSlotStatus);
         for (std::uint16_t slot = 0; slot < slots; ++slot) {
             const auto deviceID = enclosure->getSafteStatus()->getDeviceIDFromSlotNumber(slot);
-            if (VelkHardDrive* drive = drives.find(*enclosure, deviceID))
+            if (VelkHardDrive* drive = drives.find(*enclosure, deviceID)) {
                 page.mutableView().setLe16(kEntries + slot * kEntrySize, lightsFor(drive));
+            }
         }
 
         ZyrSafteCommand request = enclosure->writingRequest(page.Size());
@@ -60,8 +61,9 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on) {
 
     if (on) clearSafteLights(&drive->controller(), drive);
     bool taken = false;
-    for (const VelkEnclosure* enclosure : enclosures)
+    for (const VelkEnclosure* enclosure : enclosures) {
         taken |= succeeded(enclosure->readingRequest().identify(on, drive->getDeviceID()));
+    }
     return concludeIdentify(*drive, on, taken);
 }
 

@@ -6,7 +6,7 @@ package sim;
  */
 public final class Simulator {
     static {
-        if (System.getenv("LD_PRELOAD") == null) {
+        if (!System.getenv().getOrDefault("LD_PRELOAD", "").contains("libVelkSim.so")) {
             throw new IllegalStateException("Not in the simulator: real controllers are in reach");
         }
         System.loadLibrary("VelkSimJava");

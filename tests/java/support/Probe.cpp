@@ -1,10 +1,12 @@
 // The native methods of support.Probe.
 
+#include <atomic>
 #include <bit>
-#include <functional>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "RaidLib/JavaInterface/JNIConversions.h"
 #include "RaidLib/JavaInterface/Lifecycle.h"
@@ -17,7 +19,8 @@ namespace {
 
 std::string calls;
 std::string document = "<Document/>";
-bool throwing = false;
+bool throwing = false, lingering = false;
+std::atomic<bool> inCall = false;
 
 const Ret kNumbered =
     std::bit_cast<Ret>(std::array<std::int32_t, 14>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
@@ -55,6 +58,11 @@ std::ostream& operator<<(std::ostream& out, const LogicalDriveSpec& spec) {
 template <typename... Arguments>
 Ret note(const char* operation, const Arguments&... arguments) {
     if (throwing) throw std::runtime_error(operation);
+    if (lingering) {
+        inCall = true;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        inCall = false;
+    }
     std::ostringstream line;
     line << operation;
     ((line << ' ' << arguments), ...);
@@ -69,6 +77,10 @@ class Recorder : public VelkLib {
     using At = const Addr&;
     using Cache = EnumLogicalDriveCacheMode;
     using Priority = EnumPriorityLevel;
+
+    ~Recorder() override {
+        if (inCall) std::abort();
+    }
 
     Ret abortTask(At a, unsigned long id) override { return note(__func__, a, id); }
     Ret asyncRescan(At a) override { return note(__func__, a); }
@@ -140,6 +152,10 @@ jstring Java_support_Probe_calls(JNIEnv* env, jclass) {
 }
 
 void Java_support_Probe_throwFromNowOn(JNIEnv*, jclass) { throwing = true; }
+
+void Java_support_Probe_lingerFromNowOn(JNIEnv*, jclass) { lingering = true; }
+
+jboolean Java_support_Probe_isInCall(JNIEnv*, jclass) { return inCall; }
 
 void Java_support_Probe_setDocument(JNIEnv* env, jclass, jbyteArray text) {
     document.resize(env->GetArrayLength(text));

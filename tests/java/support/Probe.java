@@ -17,6 +17,11 @@ public final class Probe {
     /** Makes every recorded operation throw. */
     public static native void throwFromNowOn();
 
+    /** Makes every recorded operation take a second. Deleting the object meanwhile aborts. */
+    public static native void lingerFromNowOn();
+
+    public static native boolean isInCall();
+
     /** What the recorded operations hand out as their document. */
     public static native void setDocument(byte[] text);
 

@@ -40,8 +40,9 @@ struct SES : VelkTest {
 
     void rebuildWithShelves() {
         rebuild();
-        for (const SesEnclosure* each : shelves)
+        for (const SesEnclosure* each : shelves) {
             adapter().getChannel(each->channel)->addChild(build(*each).release());
+        }
         controller.clearLog();
     }
 

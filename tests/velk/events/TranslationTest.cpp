@@ -76,8 +76,9 @@ TEST_F(EventTranslation, GoesByTheEventCode) {
         {{0x05}, absent, {0x10000000, 3, {}, 4}},
     };
     for (const auto& c : cases) {
-        for (const auto code : c.codes)
+        for (const auto code : c.codes) {
             expectTranslation({.path = c.path, .code = code}, c.expected);
+        }
     }
 }
 

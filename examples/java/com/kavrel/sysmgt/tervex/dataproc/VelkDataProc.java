@@ -13,7 +13,7 @@ import com.kavrel.sysmgt.tervex.dataproc.jni.VelkRet;
  * <p>Call {@link #constructDLL} first; until then the other methods answer -2. They act on the
  * configuration last built, so call {@link #getSystemConfig} after every change. All peers of a
  * process share one library object. Give each thread its own peer, since the documents are left in
- * its fields, and stop those threads before the VM exits.
+ * its fields. A VM that exits waits for the call in progress.
  *
  * <p>The numbers for levels, states and modes are those of foundation/Enums.h.
  */
