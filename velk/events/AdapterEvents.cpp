@@ -1,6 +1,7 @@
 // Taking a controller's events into its store, and answering from the store.
 
-#include <ranges>
+#include <functional>
+#include <vector>
 
 #include "foundation/MebraEventCollection.h"
 #include "foundation/MutableByteView.h"
@@ -30,15 +31,18 @@ VELK_EVENT eventIn(const GenericRecord& record) {
 
 /// The stored records whose number is `first` or above, oldest first.
 auto recordsFrom(ShMem& store, std::uint32_t first) {
-    return store.readRecords() | std::views::filter([first](const GenericRecord& record) {
-               return ByteView(record.bytes).le32(kSequence) >= first;
-           });
+    std::vector<std::reference_wrapper<const GenericRecord>> records;
+    for (const GenericRecord& record : store.readRecords()) {
+        if (ByteView(record.bytes).le32(kSequence) >= first) records.emplace_back(record);
+    }
+    return records;
 }
 
 /// Other processes add to the store too, so only the file knows this.
 std::uint32_t nextNumber(ShMem& store) {
-    for (const GenericRecord& record : store.readRecords() | std::views::reverse) {
-        const VELK_EVENT event = eventIn(record);
+    const std::span<const GenericRecord> records = store.readRecords();
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        const VELK_EVENT event = eventIn(*record);
         if (ZyrGetEvents::isEventValid(event.record)) return event.sequence + 1;
     }
     return 0;
