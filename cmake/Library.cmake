@@ -38,9 +38,16 @@ function(velk_add_layer name)
     add_library(${name} OBJECT ${ARGN})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE
-        -fcheck-new  # our operator new answers null
+        $<$<BOOL:${VELK_OWN_HEAP}>:-fcheck-new>  # our operator new answers null
         -fno-semantic-interposition
         -fvisibility-inlines-hidden
         $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)  # or dlclose() could never unload the library
+    if(VELK_BUILD_FUZZERS)
+        # The coverage that guides them, less what differs between two runs of one input.
+        target_compile_options(${name} PRIVATE
+            -fsanitize=fuzzer-no-link
+            -fno-sanitize-coverage=stack-depth
+            -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/ignored-coverage.txt)
+    endif()
     target_sources(MebraVelk PRIVATE $<TARGET_OBJECTS:${name}>)
 endfunction()

@@ -3,6 +3,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 BUILD_PACKAGES=(g++ cmake ninja-build googletest openjdk-17-jdk-headless)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 say() { printf '\n== %s\n' "$*"; }
 

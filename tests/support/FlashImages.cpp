@@ -5,8 +5,6 @@
 #include <fstream>
 #include <numeric>
 
-#include <gtest/gtest.h>
-
 #include "foundation/MutableByteView.h"
 
 // The offsets are spelt out again here, so that a wrong one in a reader fails a test.
@@ -81,7 +79,7 @@ std::vector<std::uint8_t> TargetFlashImage::bytes() const {
 
 void TargetFlashImage::seal(std::vector<std::uint8_t>& file) { sealAt(file, 76, 84); }
 
-ImageFolder::ImageFolder() : path_(testing::TempDir() + "velk-images-XXXXXX") {
+ImageFolder::ImageFolder() : path_(std::filesystem::temp_directory_path() / "velk-images-XXXXXX") {
     if (!mkdtemp(path_.data())) throw std::runtime_error("cannot create " + path_);
 }
 

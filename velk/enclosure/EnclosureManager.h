@@ -33,7 +33,6 @@ protected:
     /// identify give way to the status lights. Answers what identify() is to answer.
     static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken);
 
-private:
     /// When each identify began.
     static std::map<std::string, std::uint32_t> identifyTimers;
     static std::map<std::string, std::uint32_t> slotHash;
