@@ -2,6 +2,8 @@
 
 // What the operations of MebraLibPlugin, in methods/, are made of. Not for hosts.
 
+#include <optional>
+
 #include "RaidLib/ApiCall.h"
 #include "RaidLib/MebraLibPlugin.h"
 #include "RaidModel/Interface/RaidObject.h"
@@ -15,15 +17,20 @@ struct ByClass : Lambdas... {
 template <typename... Lambdas>
 ByClass(Lambdas...) -> ByClass<Lambdas...>;
 
-/// Calls `operation` with the object as the first of the classes that it is an instance of.
+/// Calls `operation` with the object as the first of the classes that it is an instance of. Nothing
+/// if it is none of them, or null.
 template <typename Node, typename... Others, typename Operation>
+std::optional<Ret> tryAs(RaidObject* object, Operation operation) {
+    if (Node* node = objectCast<Node>(object)) return operation(*node);
+    if constexpr (sizeof...(Others) > 0) return tryAs<Others...>(object, operation);
+    return std::nullopt;
+}
+
+/// The same, with the library's logged refusal for an object of another class.
+template <typename... Nodes, typename Operation>
 Ret MebraLibPlugin::callAs(RaidObject& object, Operation operation) {
-    if (Node* node = objectCast<Node>(&object)) return operation(*node);
-    if constexpr (sizeof...(Others) > 0) {
-        return callAs<Others...>(object, operation);
-    } else {
-        return wrongClass();
-    }
+    const std::optional<Ret> ret = tryAs<Nodes...>(&object, operation);
+    return ret ? *ret : wrongClass();
 }
 
 /// An ordinary operation: scope, lookup, class test, call and exception handler.

@@ -261,7 +261,7 @@ private:
     template <typename... Nodes, typename Operation>
     Ret forwardTo(const char* scope, const Addr& addr, Operation operation,
                   DebugMask mask = MEBRA_DEBUG_TRACE);
-    template <typename Node, typename... Others, typename Operation>
+    template <typename... Nodes, typename Operation>
     Ret callAs(RaidObject& object, Operation operation);
     Ret wrongClass() const;
 };

@@ -28,14 +28,6 @@ MebraDebugTracer trace(const char* scope, DebugMask mask = MEBRA_DEBUG_TRACE) {
     return MebraDebugTracer(EnumMebraLibType::Velk, mask, scope);
 }
 
-/// Calls `operation` with the object as the first of the classes that it is an instance of.
-template <typename Node, typename... Others, typename Operation>
-Ret dispatch(RaidObject* object, Operation operation) {
-    if (Node* node = objectCast<Node>(object)) return operation(*node);
-    if constexpr (sizeof...(Others) > 0) return dispatch<Others...>(object, operation);
-    return badParameter();
-}
-
 Addr controllerOf(const Addr& addr) { return Addr(addr.getAdapterID()); }
 
 /// Keeps a later success from hiding a failure.
@@ -66,10 +58,12 @@ Ret copyPath(RaidObject* object, _LDTree& path) {
         [](VelkHardDrive& drive) { return drive.getLogicalPath(); },
         [](auto& other) { return other.getPath(); },
     };
-    return dispatch<VelkAdapter, VelkBasicLogicalDrive, VelkHardDrive>(object, [&](auto& node) {
+    const auto copy = [&](auto& node) {
         path = pathOf(node);
         return Ret();
-    });
+    };
+    return tryAs<VelkAdapter, VelkBasicLogicalDrive, VelkHardDrive>(object, copy)
+        .value_or(badParameter());
 }
 
 }  // namespace
@@ -91,7 +85,7 @@ RaidObject* VelkLib::find(const Addr& addr) const {
 template <typename... Nodes, typename Operation>
 Ret VelkLib::serve(const char* scopeName, const Addr& addr, Operation operation) {
     const auto scope = trace(scopeName);
-    return dispatch<Nodes...>(find(addr), operation);
+    return tryAs<Nodes...>(find(addr), operation).value_or(badParameter());
 }
 
 // Controllers
@@ -106,18 +100,16 @@ Ret VelkLib::createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& spec
 
 Ret VelkLib::setControllerConfiguration(const Addr& addrIN, EnumConfigurationSource sourceIN,
                                         const Buffer& imageIN) {
-    return serve<VelkAdapter>("VelkLib::setControllerConfiguration()", controllerOf(addrIN),
-                              [&](VelkAdapter& adapter) {
-                                  if (sourceIN != EnumConfigurationSource::Snapshot)
-                                      return badParameter();
+    const auto restore = [&](VelkAdapter& adapter) {
+        if (sourceIN != EnumConfigurationSource::Snapshot) return badParameter();
 
-                                  // The form that takes a constant buffer is the model's, which
-                                  // restores nothing.
-                                  Buffer snapshot = imageIN;
-                                  if (snapshot.getSize() != imageIN.getSize())
-                                      return Ret(Ret::kResourceFailure);
-                                  return adapter.setConfiguration(snapshot);
-                              });
+        // The form that takes a constant buffer is the model's, which restores nothing.
+        Buffer snapshot = imageIN;
+        if (snapshot.getSize() != imageIN.getSize()) return Ret(Ret::kResourceFailure);
+        return adapter.setConfiguration(snapshot);
+    };
+    return serve<VelkAdapter>("VelkLib::setControllerConfiguration()", controllerOf(addrIN),
+                              restore);
 }
 
 Ret VelkLib::getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) {
@@ -229,9 +221,7 @@ Ret VelkLib::getTasks(const Addr& addrIN, char** xmlINOUT) {
             ProgressCollection tasks;
             const Ret ret = appendTask(drive, tasks);
             XMLWriter writer;
-            writer.writeRawString("<ProgressCollection> ");
-            tasks.writeTo(&writer);
-            writer.writeRawString(" </ProgressCollection>");
+            tasks.writeDocument(&writer);
             return writer.handOver(xmlINOUT) ? ret : Ret(Ret::kResourceFailure);
         });
 }

@@ -240,6 +240,11 @@ TEST_F(ControllerBuild, ListsChannelsInReverseAndReportsADeviceWithoutOne) {
 }
 
 TEST_F(ControllerBuild, WithoutADeviceListKeepsOnlyAParallelChannel) {
+    // Only in the second reply is this the channel's path, which is then too long to be asked.
+    falsify({.op = Op::Configuration, .nth = 2}, kPathLength.at(4 + 108), 47);
+    EXPECT_THAT(rebuild().only("Controller").all("Channel"), IsEmpty());
+    EXPECT_THAT(opsOf(earlierRequests), testing::Not(testing::Contains(Op::DeviceList)));
+
     controller.fail({Op::DeviceList});
     EXPECT_THAT(rebuild().all("Channel"), IsEmpty());
 

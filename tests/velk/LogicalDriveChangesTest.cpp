@@ -92,6 +92,16 @@ TEST_F(LogicalDriveChanges, IoIsBlockedExactlyWhileAnInitialisationRuns) {
     EXPECT_TRUE(mirror.blocked) << "the first one still runs";
 }
 
+TEST_F(LogicalDriveChanges, AFailedTaskPageDoesNotKeepIoBlocked) {
+    controller.fail({Initialise});
+    controller.alter({TaskPage}, [](const Request&, Reply& reply) {
+        put(reply.data, u8(0), 3);  // an initialisation
+        reply.status = kRefused;
+    });
+    EXPECT_THAT(initialise(), HasCode(-5));
+    EXPECT_FALSE(mirror.blocked);
+}
+
 TEST_F(LogicalDriveChanges, AnAbortWaitsForTheTaskButNotForEver) {
     const struct {
         std::chrono::seconds delay, waited;

@@ -103,7 +103,7 @@ TEST_F(Snapshot, RestoresEveryKindOfUnitOnASasController) {
     for (Disk* disk : {d[0], d[1]}) disk->writeCache = true;
     put(addArray(Level::Raid0, {d[0], d[1]}, "Scratch").record, u8(0x4B), 0x40);
     put(addArray(Level::Raid1, {d[2], d[3]}, "System").record, u8(0x4B), 8);
-    addArray(Level::Raid10, {d[4], d[5], d[6], d[7]}, "Data");
+    addArray(Level::Raid10, {d[4], d[5], d[6], d[7]}, "SixteenLettersOK");
     controller.makeSpare(*d[8]);
     rebuild();
     ASSERT_THAT(create(specOf(EnumRaidLevel::SimpleVolume, {d[9]})), IsSuccess());
@@ -113,11 +113,12 @@ TEST_F(Snapshot, RestoresEveryKindOfUnitOnASasController) {
     ASSERT_THAT(restore(snapshot), IsSuccess());
 
     // 100,000,000 blocks are 48,828 MiB.
-    EXPECT_THAT(rebuild().all("LogicalDrive"),
-                UnorderedElementsAre(Has("name=Scratch raidLevel=0 stripeSize=32 dataSpace=97656"),
-                                     Has("name=System raidLevel=1 dataSpace=48828"),
-                                     Has("name=Data raidLevel=9 stripeSize=32 dataSpace=97656"),
-                                     Has("name='' raidLevel=15")));
+    EXPECT_THAT(
+        rebuild().all("LogicalDrive"),
+        UnorderedElementsAre(Has("name=Scratch raidLevel=0 stripeSize=32 dataSpace=97656"),
+                             Has("name=System raidLevel=1 dataSpace=48828"),
+                             Has("name=SixteenLettersOK raidLevel=9 stripeSize=32 dataSpace=97656"),
+                             Has("name='' raidLevel=15")));
     EXPECT_THAT(elementOf(*d[8]), Has("state=4 arrayUniqueID=4294967295"));
 
     const std::vector<sim::Array*> arrays = controller.arrays();
@@ -138,7 +139,7 @@ TEST_F(Snapshot, TakesTheSmallestReadyDrivesThatFit) {
     controller.makeSpare(oldSpare);
     const Bytes snapshot = save();
 
-    controller.addDisk({.blocks = 4'200'000'000});
+    controller.addDisk({.blocks = (1ull << 32) + kBlocks});  // a perfect fit in 32 bits
     controller.addDisk({.blocks = 110'000'000, .sata = true});
     controller.addDisk({.blocks = 110'000'000}).partition();
     Disk& larger = controller.addDisk({.blocks = 130'000'000});

@@ -92,8 +92,9 @@ TEST_F(VelkLibTest, RefusesInSilenceWithoutATreeOrAFitTarget) {
         {"CLH", [&](At a) { return lib.getPath(a, path); }},
     };
 
-    for (const auto& operation : operations)
+    for (const auto& operation : operations) {
         EXPECT_EQ(operation.call(controllerAddr), badParameter());
+    }
     rebuild();
     for (const auto& operation : operations) {
         for (const auto& [kind, addr] : addresses()) {

@@ -8,12 +8,13 @@
 #include "foundation/Buffer.h"
 #include "foundation/LogicalDriveSpec.h"
 #include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/LogicalDriveCreation.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
 #include "velk/changes/Snapshot.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
-#include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/logical/RaidLevels.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ EnumRaidLevel levelOf(const ZyrMetaData& array) {
     using enum EnumRaidLevel;
     switch (array.getLR_RedundancyType()) {
         case ZyrMetaData::kPlain: return Raid0;
-        case ZyrMetaData::kMirrored: return array.getSD_NumMembers() == 2 ? Raid1 : Raid10;
+        case ZyrMetaData::kMirrored:
+            return array.getSD_NumMembers() == kCopiesInMirror ? Raid1 : Raid10;
         default: return Unset;
     }
 }
@@ -149,8 +151,9 @@ private:
                               extent.capacity, 0, EnumChunkType::Data);
             }
         }
+        // A rename may have left one character more than a new name can have.
         return spec.getChunks().size() == members &&
-               succeeded(VelkBasicLogicalDrive::createLogicalDrive(&adapter_, Addr(), spec));
+               succeeded(createWithAlias(adapter_, spec, spec.getName()));
     }
 
     bool createSpare(const SnapshotRecord& saved) {

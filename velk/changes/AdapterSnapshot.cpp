@@ -4,7 +4,8 @@
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/Buffer.h"
-#include "velk/changes/Records.h"
+#include "transport/metadata/ZyrMetaData.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/Snapshot.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/controller/VelkAdapter.h"
@@ -32,7 +33,7 @@ void saveDrive(const VelkHardDrive& drive, Type type, Records& records) {
 
 void saveArray(const VelkBasicLogicalDrive& array, Records& records) {
     ZyrMetaData metadata = array.controller().blankMetaData();
-    if (failed(readRecord(array, metadata)) || !metadata.hasOwnSignature()) return;
+    if (failed(array.readMetaData(metadata)) || !metadata.hasOwnSignature()) return;
 
     SnapshotRecord record{Type::Unit, array.getPath(), bytesOf(metadata)};
     for (const VelkHardDrive* member : array.getMemberDrives()) {
@@ -44,8 +45,9 @@ void saveArray(const VelkBasicLogicalDrive& array, Records& records) {
 
 Records saveDrives(VelkAdapter& adapter) {
     Records records;
-    for (const auto* drive : allOf<VelkHardDrive>(&adapter))
+    for (const auto* drive : allOf<VelkHardDrive>(&adapter)) {
         saveDrive(*drive, Type::Drive, records);
+    }
     return records;
 }
 
@@ -56,8 +58,7 @@ Records saveUnits(VelkAdapter& adapter) {
         if (isOptimal && !array->isSingleDrive()) saveArray(*array, records);
     }
     for (const auto* drive : allOf<VelkHardDrive>(&adapter)) {
-        const bool isSpare = drive->getState() == EnumPhysicalDeviceState::HotSpare;
-        if (isSpare || drive->isConfiguredSingle()) saveDrive(*drive, Type::Unit, records);
+        if (isSpare(*drive) || drive->isConfiguredSingle()) saveDrive(*drive, Type::Unit, records);
     }
     return records;
 }

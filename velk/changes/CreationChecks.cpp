@@ -9,15 +9,15 @@
 #include "foundation/LogicalDriveSpec.h"
 #include "transport/config/ZyrControllerFuncPage.h"
 #include "transport/metadata/ZyrMetaData.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
+#include "velk/logical/RaidLevels.h"
 
 namespace {
 
 using Members = std::vector<VelkHardDrive*>;
-
-constexpr int kCopiesInMirror = 2;
 
 struct LevelRule {
     FeatureEnum feature;
@@ -61,9 +61,9 @@ Ret checkLevel(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
     }
 
     // The controller may allow more members than its record has entries for.
-    const int most =
-        std::min<int>({rule->maxMembers, adapter.getMaxSmpPages(), ZyrMetaData::kMaxEntries});
+    const int most = std::min(rule->maxMembers, adapter.maxMembersInRecord());
     const auto count = std::ssize(spec.getChunks());
+    // The odd member of a RAID 10 would hold data that has no copy.
     const bool isUnpaired = level == EnumRaidLevel::Raid10 && count % kCopiesInMirror != 0;
     if (count < rule->minMembers || count > most || isUnpaired) {
         return badParameter(Refusal::MemberCount);
@@ -85,9 +85,7 @@ Ret checkDrive(const VelkHardDrive* drive, const ChunkSpec& chunk, const Members
         return badParameter(Refusal::DriveInUse);
     }
     if (!fitsOn(*drive, chunk)) return badParameter(Refusal::DriveTooSmall);
-    if (drive->getOSPartitionInfo()) return badParameter(Refusal::DriveHasPartition);
-    if (!drive->isUnitReady()) return badParameter(Refusal::DriveNotReady);
-    return Ret();
+    return checkUsable(*drive);
 }
 
 Ret checkMembers(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& members) {
@@ -108,7 +106,8 @@ Ret checkMembers(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& me
 Ret checkStripeSize(const LogicalDriveSpec& spec) {
     using enum EnumStripeSize;
     const EnumStripeSize size = spec.getStripeSize();
-    if (!isStriped(spec) || size == KiB16 || size == KiB32 || size == KiB64) return Ret();
+    if (!isStriped(spec.getRaidLevel()) || size == KiB16 || size == KiB32 || size == KiB64)
+        return Ret();
 
     Ret refusal = badParameter(Refusal::StripeSize);
     refusal.setUnsignedReturn(codeOf(size));
@@ -135,16 +134,7 @@ Ret checkCreation(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& m
 
 std::uint64_t totalBlocks(const LogicalDriveSpec& spec) {
     const std::uint64_t chunk = spec.getChunks().front().getNumBlocks();
-    if (!isStriped(spec)) return chunk;
-    return chunk * spec.getChunks().size() / (isMirrored(spec) ? kCopiesInMirror : 1);
-}
-
-bool isStriped(const LogicalDriveSpec& spec) {
     const EnumRaidLevel level = spec.getRaidLevel();
-    return level == EnumRaidLevel::Raid0 || level == EnumRaidLevel::Raid10;
-}
-
-bool isMirrored(const LogicalDriveSpec& spec) {
-    const EnumRaidLevel level = spec.getRaidLevel();
-    return level == EnumRaidLevel::Raid1 || level == EnumRaidLevel::Raid10;
+    if (!isStriped(level)) return chunk;
+    return chunk * spec.getChunks().size() / (isMirrored(level) ? kCopiesInMirror : 1);
 }

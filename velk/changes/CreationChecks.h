@@ -16,6 +16,3 @@ Ret checkCreation(VelkAdapter& adapter, const LogicalDriveSpec& spec,
 
 /// The blocks that the host gets. `spec` must have a chunk.
 std::uint64_t totalBlocks(const LogicalDriveSpec& spec);
-
-bool isStriped(const LogicalDriveSpec& spec);
-bool isMirrored(const LogicalDriveSpec& spec);

@@ -8,7 +8,8 @@
 namespace {
 
 bool isBeingInitialised(int adapterID, const _LDTree& path) {
-    return ZyrDeviceFuncPage(adapterID, path).getDF_Function() == ZyrDeviceFuncPage::kInitialize;
+    const ZyrDeviceFuncPage task(adapterID, path);
+    return task.isCommandOK() && task.getDF_Function() == ZyrDeviceFuncPage::kInitialize;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // VelkBasicLogicalDrive: settings, the name, and deletion.
 
-#include <vector>
-
 #include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/task/Progress.h"
@@ -10,6 +8,7 @@
 #include "transport/arrays/ZyrServiceArrayDelete.h"
 #include "transport/drives/ZyrConfigureSingleDrive.h"
 #include "transport/drives/ZyrDriveCacheSettings.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
@@ -40,9 +39,7 @@ Renaming renameRecord(const VelkHardDrive& drive, const char* name) {
 // Passes over a spare that cannot be read, and stops at one that cannot be written.
 Ret renameSpares(const VelkBasicLogicalDrive& array, const char* name) {
     for (const VelkHardDrive* drive : allOf<VelkHardDrive>(&array.controller())) {
-        const bool isOwnSpare = drive->getState() == EnumPhysicalDeviceState::HotSpare &&
-                                drive->getArrayUniqueID() == array.getUniqueID();
-        if (!isOwnSpare) continue;
+        if (!isSpare(*drive) || drive->getArrayUniqueID() != array.getUniqueID()) continue;
         if (Ret ret = renameRecord(*drive, name).write; failed(ret)) return ret;
     }
     return Ret();
@@ -75,12 +72,6 @@ void wipeMembers(const VelkBasicLogicalDrive& logicalDrive) {
 }
 
 }  // namespace
-
-std::vector<VelkHardDrive*> VelkBasicLogicalDrive::getMemberDrives() const {
-    std::vector<VelkHardDrive*> members;
-    for (HardDrive* drive : hardDrives) fileIn(members, drive);
-    return members;
-}
 
 Ret VelkBasicLogicalDrive::identifyDevice(bool on) {
     for (HardDrive* member : hardDrives) member->identifyDevice(on);

@@ -1,5 +1,7 @@
 // Making a new array or configured single drive.
 
+#include "velk/changes/LogicalDriveCreation.h"
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,11 @@
 #include "velk/changes/ArrayID.h"
 #include "velk/changes/CreationChecks.h"
 #include "velk/changes/Initialisation.h"
-#include "velk/changes/IoBlock.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
+#include "velk/logical/RaidLevels.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
@@ -31,6 +33,35 @@ enum Step : std::uint32_t { kWriteRecords = 20, kDefineDevice = 30, kDefineArray
 
 // A new alias keeps room for its NUL.
 constexpr std::size_t kMaxNameLength = ZyrMetaData::kTextSize - 1;
+
+/// Unblocks every member on every way out, unless told to keep() the block.
+class MembersBlock {
+public:
+    /// Asks for every member, also after a failure.
+    MembersBlock(VelkAdapter& adapter, const Members& members)
+        : adapter_(adapter), members_(members) {
+        // These drives are about to be overwritten, so even a success with a remark will not do.
+        for (const VelkHardDrive* member : members) {
+            taken_ &= ZyrBlockUnblockIO(adapter.getAdapterID(), member->getLogicalPath()).block() ==
+                      Ret();
+        }
+    }
+    ~MembersBlock() {
+        if (!kept_)
+            VelkBasicLogicalDrive::unblockDrives(&adapter_, members_.data(), members_.size());
+    }
+    MembersBlock(const MembersBlock&) = delete;
+    MembersBlock& operator=(const MembersBlock&) = delete;
+
+    bool taken() const { return taken_; }
+    void keep() { kept_ = true; }
+
+private:
+    VelkAdapter& adapter_;
+    const Members& members_;
+    bool taken_ = true;
+    bool kept_ = false;
+};
 
 std::uint32_t lastBlockOf(const ChunkSpec& chunk) {
     return chunk.getStartBlock() + chunk.getNumBlocks() - 1;
@@ -52,21 +83,22 @@ std::vector<std::uint32_t> arrayIDsOf(VelkAdapter& adapter) {
     return ids;
 }
 
-ZyrMetaData newRecord(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
+ZyrMetaData newRecord(VelkAdapter& adapter, const LogicalDriveSpec& spec, std::string_view alias) {
+    const EnumRaidLevel level = spec.getRaidLevel();
     const std::uint64_t blocks = totalBlocks(spec);
     const std::uint16_t stripeBlocks = codeOf(spec.getStripeSize()) * ZyrMetaData::kBlocksPerKiB;
 
     ZyrMetaData record = signedRecord(adapter);
-    record.setSD_Alias(std::string_view(spec.getName()).substr(0, kMaxNameLength));
+    record.setSD_Alias(alias);
     record.setSD_ArrayId(newArrayID(arrayIDsOf(adapter)));
     record.setSD_Timestamp(recordTime());
     record.setSD_NumMembers(spec.getChunks().size());
     record.setSD_TotalBlocks(static_cast<std::uint32_t>(blocks));
     record.setSD_TotalBlocksHigh(blocks >> 32);
-    record.setSD_DataStripe(isStriped(spec) ? stripeBlocks : 0);
+    record.setSD_DataStripe(isStriped(level) ? stripeBlocks : 0);
     record.setSD_IVRPriority(storedPriority(spec.getPriority()));
     record.setLR_RedundancyStripe(stripeBlocks);
-    record.setLR_RedundancyType(isMirrored(spec) ? ZyrMetaData::kMirrored : ZyrMetaData::kPlain);
+    record.setLR_RedundancyType(isMirrored(level) ? ZyrMetaData::kMirrored : ZyrMetaData::kPlain);
 
     int index = 0;
     for (const ChunkSpec& chunk : spec.getChunks()) {
@@ -144,30 +176,35 @@ bool asksForInitialisation(const LogicalDriveSpec& spec) {
 
 }  // namespace
 
-Ret VelkBasicLogicalDrive::createLogicalDrive(VelkAdapter* adapter, Addr, LogicalDriveSpec& spec) {
+Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_view alias) {
     Members members;
-    if (Ret refusal = checkCreation(*adapter, spec, members); failed(refusal)) return refusal;
-    if (!isStriped(spec)) spec.setStripeSize(EnumStripeSize::None);
+    if (Ret refusal = checkCreation(adapter, spec, members); failed(refusal)) return refusal;
+    if (!isStriped(spec.getRaidLevel())) spec.setStripeSize(EnumStripeSize::None);
 
-    IoBlock block(*adapter, members);
+    MembersBlock block(adapter, members);
     if (!block.taken()) return badParameter(Refusal::BlockFailed);
 
-    const ZyrMetaData record = newRecord(*adapter, spec);
+    const ZyrMetaData record = newRecord(adapter, spec, alias);
     if (Ret ret = writeRecords(members, record); failed(ret)) return atStep(ret, kWriteRecords);
 
     _LDTree newPath;
     const Ret defined = spec.getRaidLevel() == EnumRaidLevel::SimpleVolume
                             ? defineSingleDrive(*members.front(), newPath)
-                            : defineArray(*adapter, members, spec, record, newPath);
+                            : defineArray(adapter, members, spec, record, newPath);
     if (failed(defined)) return defined;
     block.keep();
 
-    if (Ret ret = applyWriteCache(*adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {
+    if (Ret ret = applyWriteCache(adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {
         return ret;
     }
     if (!asksForInitialisation(spec)) return defined;
-    return startInitialisation(adapter->getAdapterID(), newPath, spec.getInitMethod(),
+    return startInitialisation(adapter.getAdapterID(), newPath, spec.getInitMethod(),
                                spec.getPriority());
+}
+
+Ret VelkBasicLogicalDrive::createLogicalDrive(VelkAdapter* adapter, Addr, LogicalDriveSpec& spec) {
+    return createWithAlias(*adapter, spec,
+                           std::string_view(spec.getName()).substr(0, kMaxNameLength));
 }
 
 Ret VelkAdapter::createLogicalDrive(Addr address, LogicalDriveSpec& spec) {
@@ -181,7 +218,8 @@ Ret VelkAdapter::createLogicalDrive(Addr address, LogicalDriveSpec& spec) {
     }
 }
 
-void VelkBasicLogicalDrive::unblockDrives(VelkAdapter* adapter, VelkHardDrive** drives, int count) {
+void VelkBasicLogicalDrive::unblockDrives(VelkAdapter* adapter, VelkHardDrive* const* drives,
+                                          int count) {
     for (int i = 0; i < count; ++i) {
         ZyrBlockUnblockIO(adapter->getAdapterID(), drives[i]->getLogicalPath()).unblock();
     }

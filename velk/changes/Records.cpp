@@ -5,7 +5,6 @@
 #include "transport/metadata/ZyrWriteMetaData.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
-#include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
 
@@ -47,10 +46,6 @@ void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry) {
     member.setPD_End(entry.lastBlock);
     member.setPU_SCSIBusIndex(entry.channelID);
     member.setPU_Device(entry.deviceID);
-}
-
-Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record) {
-    return array.controller().readArrayMetaData(array.getPath(), record);
 }
 
 Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record) {

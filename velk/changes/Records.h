@@ -7,10 +7,9 @@
 #include "transport/metadata/ZyrMetaData.h"
 
 class VelkAdapter;
-class VelkBasicLogicalDrive;
 class VelkHardDrive;
 
-// Making, reading and writing the metadata records of a controller's drives and arrays.
+// Making and writing the metadata records of a controller's drives and arrays.
 
 /// What every new record starts from: signature, version and drive geometry.
 ZyrMetaData signedRecord(const VelkAdapter& adapter);
@@ -31,9 +30,6 @@ struct RecordEntry {
 /// An entry outside the record reads as zeros and is not written.
 RecordEntry getEntry(ZyrMetaData& record, int index);
 void setEntry(ZyrMetaData& record, int index, const RecordEntry& entry);
-
-/// The array's record as the controller has it. A failure leaves `record` as it was.
-Ret readRecord(const VelkBasicLogicalDrive& array, ZyrMetaData& record);
 
 /// Writes through the drive's physical path, or through `path`.
 Ret writeRecord(const VelkHardDrive& drive, const ZyrMetaData& record);

@@ -148,6 +148,10 @@ bool VelkAdapter::getDeviceDef(std::uint32_t channel, std::uint32_t device, std:
     return true;
 }
 
+int VelkAdapter::maxMembersInRecord() const {
+    return std::min<int>(smpPages_, ZyrMetaData::kMaxEntries);
+}
+
 std::int32_t VelkAdapter::getReservedSectorLayoutSize() const {
     constexpr std::int32_t kFixedPart = 128, kExtension = 4;
     return kFixedPart + ZyrStoredMember::kSize * smpPages_ +

@@ -152,6 +152,8 @@ public:
 
     /// The number of member slots in a record.
     std::uint8_t getMaxSmpPages() const { return smpPages_; }
+    /// The slots that can be used: a record has no more than 16 entries, however long it is.
+    int maxMembersInRecord() const;
     /// The bytes of a record.
     std::int32_t getReservedSectorLayoutSize() const;
     /// The bytes that a ZyrDefineArray request carries.

@@ -12,6 +12,7 @@
 #include "transport/metadata/ZyrMetaData.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
+#include "velk/logical/RaidLevels.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using Unit = ZyrDeviceConfigPage;
 
 constexpr std::uint32_t kBlocksPerMiB = 2048;
-constexpr int kRaid10GroupSize = 2;
 
 EnumRaidLevel raidLevelOf(const Unit& array) {
     switch (array.getDT_AccessType()) {
@@ -27,10 +27,6 @@ EnumRaidLevel raidLevelOf(const Unit& array) {
         case Unit::kRaid10: return EnumRaidLevel::Raid10;
         default: return EnumRaidLevel::Raid0;
     }
-}
-
-bool isMirrored(EnumRaidLevel level) {
-    return level == EnumRaidLevel::Raid1 || level == EnumRaidLevel::Raid10;
 }
 
 EnumLogicalDeviceState stateOf(const Unit& unit) {
@@ -95,8 +91,7 @@ public:
           adapter_(array.controller()),
           record_(record),
           // A damaged record may count more members than it has room for.
-          count_(std::min<int>(
-              {record.getSD_NumMembers(), adapter_.getMaxSmpPages(), ZyrMetaData::kMaxEntries})),
+          count_(std::min<int>(record.getSD_NumMembers(), adapter_.maxMembersInRecord())),
           isDegraded_(unit.getDT_Status() == Unit::kDegraded),
           rebuildingMember_(findRebuildingMember(task)) {}
 
@@ -160,7 +155,7 @@ VelkHardDrive* VelkBasicLogicalDrive::MemberBuilder::addDrive(int index,
     if (!drive) return nullptr;
 
     const std::uint32_t blocks = entry.getPD_End() - entry.getPD_Start() + 1;
-    const int group = array_.raidLevel == EnumRaidLevel::Raid10 ? index / kRaid10GroupSize : 0;
+    const int group = array_.raidLevel == EnumRaidLevel::Raid10 ? index / kCopiesInMirror : 0;
     auto chunk = makeChunk(*drive, entry.getPD_Start(), blocks, group);
     if (!chunk || !belongsToArray(*drive)) return nullptr;
 

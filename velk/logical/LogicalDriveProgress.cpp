@@ -58,7 +58,7 @@ Ret VelkBasicLogicalDrive::getProgress(Progress& progress) {
     if (!task.isCommandOK()) return task.getRet();
 
     ZyrMetaData record = owner.blankMetaData();
-    const bool hasRecord = succeeded(owner.readArrayMetaData(path_, record));
+    const bool hasRecord = succeeded(readMetaData(record));
     report(typeOf(task, record), percentOf(task, owner));
     progress.setPriority(hasRecord ? priorityOf(task, record) : EnumPriorityLevel::Medium);
     return Ret();

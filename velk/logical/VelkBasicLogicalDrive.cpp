@@ -5,6 +5,7 @@
 #include "transport/metadata/ZyrMetaData.h"
 #include "velk/PathText.h"
 #include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
 
 VelkBasicLogicalDrive::VelkBasicLogicalDrive(VelkAdapter* adapter, const Description& description)
     : VelkNode(adapter, /*array=*/nullptr, description.logicalDriveID, description.state,
@@ -29,6 +30,16 @@ void VelkBasicLogicalDrive::writeTo(Writer* writer) const {
 
 VelkAdapter& VelkBasicLogicalDrive::controller() const {
     return static_cast<VelkAdapter&>(*adapter);
+}
+
+std::vector<VelkHardDrive*> VelkBasicLogicalDrive::getMemberDrives() const {
+    std::vector<VelkHardDrive*> members;
+    for (HardDrive* drive : hardDrives) fileIn(members, drive);
+    return members;
+}
+
+Ret VelkBasicLogicalDrive::readMetaData(ZyrMetaData& record) const {
+    return controller().readArrayMetaData(path_, record);
 }
 
 void VelkBasicLogicalDrive::updateName(std::string_view alias) {

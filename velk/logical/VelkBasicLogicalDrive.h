@@ -57,7 +57,8 @@ public:
     /// after a later failure the logical drive exists. The name is cut to 15 characters. Where the
     /// level has no stripes, the stripe size of `spec` becomes None.
     static Ret createLogicalDrive(VelkAdapter* adapter, Addr address, LogicalDriveSpec& spec);
-    static void unblockDrives(VelkAdapter* adapter, VelkHardDrive** drives, int count);
+    /// Sends each drive an unblock request, whatever the others answer.
+    static void unblockDrives(VelkAdapter* adapter, VelkHardDrive* const* drives, int count);
 
     /// Aborts a running task, wipes the members' records and boot sectors, and only then has the
     /// controller delete it: if that fails, the members are wiped all the same. Dedicated spares
@@ -90,6 +91,9 @@ public:
     using LogicalDrive::getProgress;
     /// Asks for the task that runs now. A failure leaves `progress` as it was.
     Ret getProgress(Progress& progress) override;
+
+    /// Reads an array's record as the controller has it now. A failure leaves `record` as it was.
+    Ret readMetaData(ZyrMetaData& record) const;
 
     // What the build found
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RaidModel/Interface/controller/FeatureEnum.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
@@ -15,6 +16,8 @@ ArrayRecord::ArrayRecord(const VelkBasicLogicalDrive& array)
       array_(array),
       members_(array.getMemberDrives()) {}
 
+Ret ArrayRecord::read() { return array_.readMetaData(*this); }
+
 VelkHardDrive* ArrayRecord::memberAt(int index) {
     const RecordEntry entry = getEntry(*this, index);
     const auto member = std::ranges::find_if(
@@ -23,7 +26,7 @@ VelkHardDrive* ArrayRecord::memberAt(int index) {
 }
 
 bool ArrayRecord::holdsItsMembers() const {
-    return getSD_NumMembers() <= std::min<int>(array_.controller().getMaxSmpPages(), kMaxEntries);
+    return getSD_NumMembers() <= array_.controller().maxMembersInRecord();
 }
 
 bool ArrayRecord::namesOnlyMembers() {

@@ -5,6 +5,8 @@
 #include "foundation/Ret.h"
 #include "velk/changes/Records.h"
 
+class VelkBasicLogicalDrive;
+
 /// An array's record while a spare operation changes it, and the drives that its entries name. The
 /// entry after the members is the spare slot. The array must outlive it.
 class ArrayRecord : public ZyrMetaData {
@@ -12,7 +14,7 @@ public:
     explicit ArrayRecord(const VelkBasicLogicalDrive& array);
 
     /// Fetches it as the controller has it now, which may be newer than the tree.
-    Ret read() { return readRecord(array_, *this); }
+    Ret read();
 
     /// The array's drives in the tree. A missing member has none.
     const std::vector<VelkHardDrive*>& members() const { return members_; }

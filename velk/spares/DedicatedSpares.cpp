@@ -1,6 +1,7 @@
 // Hot spares that stand by for one array.
 
 #include "RaidModel/Interface/query/FilterCollection.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"

@@ -4,6 +4,7 @@
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "transport/identity/ZyrTestUnitReady.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Refusal.h"
 #include "velk/channel/VelkSataOnSASChannel.h"

@@ -6,6 +6,7 @@
 #include "foundation/LDPathUtils.h"
 #include "transport/arrays/ZyrRecreateDevice.h"
 #include "transport/drives/ZyrChangeDrive.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"

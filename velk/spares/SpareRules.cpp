@@ -3,30 +3,12 @@
 #include "RaidModel/Interface/channel/Channel.h"
 #include "transport/drives/ZyrCreateSpare.h"
 #include "transport/drives/ZyrDeleteSpare.h"
-#include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
-
-bool isMember(const VelkHardDrive& drive) {
-    using enum EnumPhysicalDeviceState;
-    const EnumPhysicalDeviceState state = drive.getState();
-    return state == Online || state == Rebuilding ||
-           (state == Failed && drive.getArrayUniqueID() != VelkHardDrive::kNoArray);
-}
-
-bool isSpare(const VelkHardDrive& drive) {
-    return drive.getState() == EnumPhysicalDeviceState::HotSpare;
-}
 
 bool namesAnArray(const VelkHardDrive& drive) {
     const std::uint32_t id = drive.getArrayUniqueID();
     return id != VelkHardDrive::kNoArray && id != VelkHardDrive::kGlobalSpare;
-}
-
-Ret checkUsable(const VelkHardDrive& drive) {
-    if (drive.getOSPartitionInfo()) return badParameter(Refusal::DriveHasPartition);
-    if (!drive.isUnitReady()) return badParameter(Refusal::DriveNotReady);
-    return Ret();
 }
 
 RecordEntry spareEntry(const VelkHardDrive& spare) {

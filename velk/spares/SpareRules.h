@@ -1,22 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include "foundation/Ret.h"
 #include "velk/changes/Records.h"
 
 // What the operations on global spares, on dedicated spares and their activation agree on.
 
-/// Whether the drive is part of a logical drive, in service or not. Its record must not be touched.
-bool isMember(const VelkHardDrive& drive);
-
-bool isSpare(const VelkHardDrive& drive);
-
 /// Of a spare: whether it is a dedicated one. Its array need not exist any more.
 bool namesAnArray(const VelkHardDrive& drive);
-
-/// Refuses a drive that holds a partition or is not ready.
-Ret checkUsable(const VelkHardDrive& drive);
 
 /// How a record describes a spare.
 RecordEntry spareEntry(const VelkHardDrive& spare);

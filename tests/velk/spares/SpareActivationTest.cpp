@@ -79,8 +79,9 @@ TEST_F(SpareActivation, PassesOverASpareThatLacksTheLastBlock) {
 TEST_F(SpareActivation, OnePassServesOneArrayAndOneSpareServesOnce) {
     sim::Array& second = addMirror();
     sim::Array& third = addMirror();
-    for (const sim::Array* array : {&mirror, &second, &third})
+    for (const sim::Array* array : {&mirror, &second, &third}) {
         controller.pull(*array->members[1].disk);
+    }
     controller.makeSpare(spare);
     controller.makeSpare(*disks[3]);
     rebuild();
