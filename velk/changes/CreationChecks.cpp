@@ -106,8 +106,8 @@ Ret checkMembers(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& me
 Ret checkStripeSize(const LogicalDriveSpec& spec) {
     using enum EnumStripeSize;
     const EnumStripeSize size = spec.getStripeSize();
-    if (!isStriped(spec.getRaidLevel()) || size == KiB16 || size == KiB32 || size == KiB64)
-        return Ret();
+    const bool isOffered = size == KiB16 || size == KiB32 || size == KiB64;
+    if (isOffered || !isStriped(spec.getRaidLevel())) return Ret();
 
     Ret refusal = badParameter(Refusal::StripeSize);
     refusal.setUnsignedReturn(codeOf(size));

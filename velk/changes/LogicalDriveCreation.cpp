@@ -42,13 +42,13 @@ public:
         : adapter_(adapter), members_(members) {
         // These drives are about to be overwritten, so even a success with a remark will not do.
         for (const VelkHardDrive* member : members) {
-            taken_ &= ZyrBlockUnblockIO(adapter.getAdapterID(), member->getLogicalPath()).block() ==
-                      Ret();
+            ZyrBlockUnblockIO request(adapter.getAdapterID(), member->getLogicalPath());
+            if (request.block() != Ret()) taken_ = false;
         }
     }
     ~MembersBlock() {
-        if (!kept_)
-            VelkBasicLogicalDrive::unblockDrives(&adapter_, members_.data(), members_.size());
+        if (kept_) return;
+        VelkBasicLogicalDrive::unblockDrives(&adapter_, members_.data(), members_.size());
     }
     MembersBlock(const MembersBlock&) = delete;
     MembersBlock& operator=(const MembersBlock&) = delete;
