@@ -16,6 +16,14 @@ namespace {
 constexpr std::uint32_t kIdentifySeconds = 900;
 constexpr int kPathTextSize = 128;
 
+/// Lives while an identify whose time is up is being ended.
+struct Expiry {
+    Expiry() { underWay = true; }
+    ~Expiry() { underWay = false; }
+
+    static inline bool underWay = false;
+};
+
 std::uint32_t now() { return std::time(nullptr); }
 
 std::string keyOf(const PhysicalDevice& device, const _LDTree& path) {
@@ -51,7 +59,11 @@ bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive
     // The difference is unsigned, so a clock that was set back ends the identify too.
     if (now() - timer->second <= kIdentifySeconds) return false;
 
-    // The timer goes first: ending the identify refreshes the lights, which asks here again.
+    // Ending the identify refreshes the lights, which asks here again about every drive. The others
+    // wait for their turn in the first refresh: nested, a controller's worth of them would overflow
+    // the stack of a Java thread.
+    if (Expiry::underWay) return false;
+    const Expiry expiry;
     identifyTimers.erase(timer);
     Manager::identify(drive, false);
     return true;

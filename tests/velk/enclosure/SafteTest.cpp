@@ -124,6 +124,23 @@ TEST_F(Safte, EndsAnIdentifyAfterFifteenMinutes) {
     EXPECT_THAT(shelf.identifiedSlots, IsEmpty()) << "the clock went back";
 }
 
+TEST_F(Safte, EndsExpiredIdentifiesOneAfterAnother) {
+    constexpr int kSlotOperation = 0x12, kLights = 0x10;
+    rebuild();
+    lib.identifyDevice(controllerAddr, EnumIdentifyOption::On);
+    sandbox::advanceClock(901s);
+    controller.clearLog();
+
+    refresh();
+
+    Bytes actions;
+    for (const Request& request : controller.writes()) actions.push_back(request.data.at(0));
+    EXPECT_THAT(actions, ElementsAre(kSlotOperation, kLights, kSlotOperation, kLights,
+                                     kSlotOperation, kLights, kLights));
+    EXPECT_THAT(shelf.identifiedSlots, IsEmpty());
+    EXPECT_THAT(shelf.lights, ElementsAre(kReady, kReady, kDark, kReady));
+}
+
 TEST_F(Safte, AnIdentifyThatIsNotTakenChangesNoHold) {
     const Disk& outside = controller.addDisk();
     rebuild();
