@@ -47,8 +47,9 @@ Bytes descriptorOf(const std::string& text) {
 }
 
 Bytes phyDescriptor(const SesEnclosure::Element& slot, std::uint64_t attachedAddress) {
+    constexpr std::size_t kSize = 28;
     constexpr Field kAttachedAddress = be64(4), kAddress = be64(12);
-    Bytes descriptor(28);
+    Bytes descriptor(kSize);
     put(descriptor, kAttachedAddress, attachedAddress);
     put(descriptor, kAddress, isOccupied(slot) ? slot.disk->sasAddress : 0);
     return descriptor;
@@ -189,8 +190,9 @@ Bytes SesEnclosure::additionalStatus() const {
 }
 
 Bytes SesEnclosure::downloadStatus() {
+    constexpr std::size_t kSize = 16;
     constexpr Field kStatus = u8(2);
-    Bytes descriptor(16);
+    Bytes descriptor(kSize);
     put(descriptor, kStatus, pollsLeft_ > 0 ? kStoring : download.status);
     if (pollsLeft_ > 0) --pollsLeft_;
     return descriptor;

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr std::uint8_t kUnitListPage = 0;
+constexpr unsigned kPortionMask = 0xFF;  // the portion travels in one byte of the command block
 constexpr std::size_t kUnitCount = 0, kFirstUnit = 4;
 constexpr std::size_t kMaxUnits =
     (LinuxZyronaCommand::kUsualDataSize - kFirstUnit) / ZyrConfigPage::kSize;
@@ -16,7 +17,7 @@ ZyrControllerConfig::ZyrControllerConfig(int adapterID, const _LDTree& path, uns
 
 void ZyrControllerConfig::getPage(unsigned portion) {
     static_assert(ZyronaRequest::kSize == 0x290, "the title of the dump says so");
-    issue(readingPage(kUnitListPage, portion & 0xFF),
+    issue(readingPage(kUnitListPage, portion & kPortionMask),
           {.request = {"\n\nInput buffer (0x290 bytes)\n", ZyronaRequest::kSize, Rows::Bytes}});
     if (isOn(Diagnostic::Transport)) ret.debug(stderr);
     if (!isCommandOK()) return;

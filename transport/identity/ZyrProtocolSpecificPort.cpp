@@ -29,14 +29,20 @@ constexpr int kMaxPhys = (LinuxZyronaCommand::kUsualDataSize - kFirstDescriptor)
 constexpr std::size_t kPhyID = 1, kAttachedType = 4, kNegotiatedRate = 5, kAttachedInitiator = 6,
                       kAttachedTarget = 7, kAddress = 8, kAttachedAddress = 16, kAttachedPhyID = 24,
                       kMinimumRates = 32, kMaximumRates = 33;
-constexpr std::uint8_t kProtocolBits = 0x0E;
+constexpr std::uint8_t kProtocolBits = 0x0E, kAttachedTypeMask = 0x07, kRateMask = 0x0F;
+constexpr int kAttachedTypeShift = 4;
 constexpr int kRate1500 = 8, kRate3000 = 9;
+
+// A drive takes only the low byte of a mode sense's allocation length.
+constexpr std::size_t kAllocationLengthMask = 0xFF;
 
 std::uint8_t protocolsAt(ByteView phy, std::size_t offset) {
     return phy.u8(offset) & kProtocolBits;
 }
-int attachedType(ByteView phy) { return phy.u8(kAttachedType) >> 4 & 0x07; }
-int negotiatedRate(ByteView phy) { return phy.u8(kNegotiatedRate) & 0x0F; }
+int attachedType(ByteView phy) {
+    return phy.u8(kAttachedType) >> kAttachedTypeShift & kAttachedTypeMask;
+}
+int negotiatedRate(ByteView phy) { return phy.u8(kNegotiatedRate) & kRateMask; }
 
 bool isShortPage(ByteView page) {
     return (page.u8(ModePage::kPageCode) & ~ModePage::kSavable) == kPortPage &&
@@ -121,7 +127,7 @@ void ZyrProtocolSpecificPort::getCurrentPage1(std::uint8_t phys) {
                    "\nZyrProtocolSpecificPort (getCurrentPage1) input buffer\n");
 
     // The drive saw only the low byte of the length, and sent no more than that.
-    const ByteView page = reply().sub(0, length & 0xFF);
+    const ByteView page = reply().sub(0, length & kAllocationLengthMask);
     if (!isPhyPage(page)) {
         diagnose(Diagnostic::Transport, "Page data invalid (getCurrentPage1)\n");
     } else if (page.u8(kPhyCount) < wanted) {
