@@ -24,6 +24,7 @@ using bench::calls::Replay;
 constexpr int kBuildsForGrowth = 1000;
 constexpr int kEventsQueued = 120;  // more than the store keeps
 constexpr int kMostHeapPerDrive = 16 * 1024;
+constexpr int kRepetitions = 5;
 
 struct Shape {
     int controllers;
@@ -79,8 +80,17 @@ void timeBuild(benchmark::State& state, Shape shape) {
     state.counters["drives"] = shape.allDrives();
 }
 
-/// Times `replay`, after one run that shows it does what the library did.
-void timeReplay(benchmark::State& state, Replay& replay) {
+/// Records the library's calls while it does `operation`, and times their replay, after one run
+/// that shows it does what the library did.
+template <typename Operation>
+void timeReplay(benchmark::State& state, Operation operation) {
+    std::vector<bench::calls::Call> calls;
+    {
+        const Recording recording;
+        operation();
+        calls = recording.calls();
+    }
+    Replay replay(std::move(calls));
     if (replay.run() != 0) return state.SkipWithError("the replay fails where the library did not");
     state.SetLabel(replay.summary());
     for (auto _ : state) replay.run();
@@ -89,14 +99,7 @@ void timeReplay(benchmark::State& state, Replay& replay) {
 void timeReplayedBuild(benchmark::State& state, Shape shape) {
     Built built(shape);
     if (!built.ok) return state.SkipWithError("the first build failed");
-    std::vector<bench::calls::Call> calls;
-    {
-        const Recording recording;
-        built.build();
-        calls = recording.calls();
-    }
-    Replay replay(std::move(calls));
-    timeReplay(state, replay);
+    timeReplay(state, [&] { built.build(); });
 }
 
 /// One controller whose events have filled the store, and a host that has had them all: a poll
@@ -133,27 +136,24 @@ void timePoll(benchmark::State& state) {
 void timeReplayedPoll(benchmark::State& state) {
     Polled polled;
     if (!polled.ok) return state.SkipWithError("the events could not be taken in");
-    std::vector<bench::calls::Call> calls;
-    {
-        const Recording recording;
-        polled.poll();
-        calls = recording.calls();
-    }
-    Replay replay(std::move(calls));
-    timeReplay(state, replay);
+    timeReplay(state, [&] { polled.poll(); });
 }
 
-/// Keeps the processor time per iteration of each benchmark, in nanoseconds, as it prints them.
-/// The ratios are taken of that time, which the machine's other work disturbs less than the
-/// time on the clock; the library sleeps in none of these operations.
+/// The least of a benchmark's repetitions, which the machine's other work disturbs least.
+double least(const std::vector<double>& times) { return *std::ranges::min_element(times); }
+
+/// Keeps the least processor time per iteration of each benchmark, in nanoseconds, as it prints
+/// them. The processor's time is taken because the library sleeps in none of these operations,
+/// while the clock also counts the time that other programs have the processor.
 class Keeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            const double perIteration = run.cpu_accumulated_time / run.iterations;
-            nanoseconds[run.benchmark_name()] = perIteration * 1e9;
+            if (run.error_occurred || run.aggregate_name != kLeast) continue;
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            nanoseconds[run.run_name.function_name] = seconds * 1e9;
         }
     }
 
@@ -162,6 +162,8 @@ public:
         const auto found = nanoseconds.find(name);
         return found == nanoseconds.end() ? 0 : found->second;
     }
+
+    static constexpr const char* kLeast = "least";
 
 private:
     std::map<std::string, double> nanoseconds;
@@ -224,7 +226,11 @@ void printHeap(const HeapFigures& heap) {
 
 int main(int argc, char** argv) {
     const auto add = [](const std::string& name, auto function) {
-        benchmark::RegisterBenchmark(name.c_str(), function)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name.c_str(), function)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(kRepetitions)
+            ->ComputeStatistics(Keeper::kLeast, least)
+            ->DisplayAggregatesOnly();
     };
     for (const Shape shape : {kLarge, kOne16, kOne128}) {
         add("getSystemConfig/" + shape.name(),
@@ -248,7 +254,7 @@ int main(int argc, char** argv) {
         return time("getSystemConfig/" + shape.name()) / shape.allDrives();
     };
 
-    std::printf("\nFigures\n");
+    std::printf("\nFigures, of the least processor time of %d repetitions\n", kRepetitions);
     printRatio("getSystemConfig, 8 x 128 drives, against its replayed calls",
                time("getSystemConfig/8x128"), time("replayed getSystemConfig/8x128"), 2);
     printRatio("time per drive, 128 drives on a controller against 16", perDrive(kOne128),

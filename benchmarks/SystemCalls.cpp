@@ -55,9 +55,18 @@ Function next(const char* name) {
         return real;                                                                   \
     }())
 
-/// Writes a call down if the library made it. `caller` is the call's return address.
-void note(const void* caller, Call call) {
-    if (recording && isInLibrary(caller)) recording->push_back(std::move(call));
+/// Whether a call from `caller`, its return address, is to be written down.
+bool isRecording(const void* caller) { return recording && isInLibrary(caller); }
+
+/// Writes down the call that `describe` gives, and how it ended, if the library made it. Nothing
+/// is made of the call otherwise, so that the library and a replay pay the same for the stand-in.
+template <typename Result, typename Describe>
+Result noted(const void* caller, Result result, Describe describe) {
+    if (!isRecording(caller)) return result;
+    Call call = describe();
+    call.failed = result < 0;
+    recording->push_back(std::move(call));
+    return result;
 }
 
 struct CodeRange {
@@ -206,39 +215,32 @@ std::string Replay::summary() const {
 }  // namespace bench::calls
 
 using bench::calls::Call;
-using bench::calls::note;
+using bench::calls::noted;
+using Kind = bench::calls::Call::Kind;
 
 // The stand-ins. Each hands on to the simulator's function, or the C library's where the
 // simulator has none, and then writes down what the library asked and what it got.
 
+#define CALLER __builtin_return_address(0)
+
 extern "C" {
 
 int stat(const char* name, struct stat* status) noexcept {
-    const int result = NEXT(stat)(name, status);
-    note(__builtin_return_address(0),
-         {.kind = Call::Kind::Stat, .path = name, .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(stat)(name, status), [&] { return Call{Kind::Stat, name}; });
 }
 
 int stat64(const char* name, struct stat64* status) noexcept {
-    const int result = NEXT(stat64)(name, status);
-    note(__builtin_return_address(0),
-         {.kind = Call::Kind::Stat, .path = name, .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(stat64)(name, status), [&] { return Call{Kind::Stat, name}; });
 }
 
 int fstat(int descriptor, struct stat* status) noexcept {
-    const int result = NEXT(fstat)(descriptor, status);
-    note(__builtin_return_address(0),
-         {.kind = Call::Kind::Fstat, .descriptor = descriptor, .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(fstat)(descriptor, status),
+                 [&] { return Call{.kind = Kind::Fstat, .descriptor = descriptor}; });
 }
 
 int fstat64(int descriptor, struct stat64* status) noexcept {
-    const int result = NEXT(fstat64)(descriptor, status);
-    note(__builtin_return_address(0),
-         {.kind = Call::Kind::Fstat, .descriptor = descriptor, .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(fstat64)(descriptor, status),
+                 [&] { return Call{.kind = Kind::Fstat, .descriptor = descriptor}; });
 }
 
 // A function cannot hand on its variable arguments, so each form of open() takes its mode itself.
@@ -249,35 +251,25 @@ int fstat64(int descriptor, struct stat64* status) noexcept {
     const unsigned mode = creates ? va_arg(rest, unsigned) : 0;                 \
     va_end(rest);                                                               \
     const int descriptor = NEXT(function)(name, flags, mode);                   \
-    note(__builtin_return_address(0), {.kind = Call::Kind::Open,                \
-                                       .path = name,                            \
-                                       .descriptor = descriptor,                \
-                                       .flags = flags,                          \
-                                       .mode = mode,                            \
-                                       .failed = descriptor < 0});              \
-    return descriptor
+    return noted(CALLER, descriptor, [&] {                                      \
+        return Call{Kind::Open, name, descriptor, flags, mode};                 \
+    })
 
 int open(const char* name, int flags, ...) { OPEN_AND_NOTE(open); }
 int open64(const char* name, int flags, ...) { OPEN_AND_NOTE(open64); }
 
 ssize_t pread(int descriptor, void* buffer, size_t length, off_t offset) {
-    const ssize_t result = NEXT(pread)(descriptor, buffer, length, offset);
-    note(__builtin_return_address(0), {.kind = Call::Kind::Pread,
-                                       .descriptor = descriptor,
-                                       .length = length,
-                                       .offset = offset,
-                                       .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(pread)(descriptor, buffer, length, offset), [&] {
+        return Call{
+            .kind = Kind::Pread, .descriptor = descriptor, .length = length, .offset = offset};
+    });
 }
 
 ssize_t pread64(int descriptor, void* buffer, size_t length, off64_t offset) {
-    const ssize_t result = NEXT(pread64)(descriptor, buffer, length, offset);
-    note(__builtin_return_address(0), {.kind = Call::Kind::Pread,
-                                       .descriptor = descriptor,
-                                       .length = length,
-                                       .offset = offset,
-                                       .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(pread64)(descriptor, buffer, length, offset), [&] {
+        return Call{
+            .kind = Kind::Pread, .descriptor = descriptor, .length = length, .offset = offset};
+    });
 }
 
 int ioctl(int descriptor, unsigned long code, ...) noexcept {
@@ -288,36 +280,29 @@ int ioctl(int descriptor, unsigned long code, ...) noexcept {
 
     // The bytes are copied before the call, which writes the reply over them.
     std::vector<std::uint8_t> sent;
-    if (bench::calls::recording && bench::calls::isInLibrary(__builtin_return_address(0))) {
+    if (bench::calls::isRecording(CALLER)) {
         const auto* bytes = static_cast<const std::uint8_t*>(buffer);
         sent.assign(bytes, bytes + bench::calls::lengthSent(code, buffer));
     }
-    const int result = NEXT(ioctl)(descriptor, code, buffer);
-    note(__builtin_return_address(0), {.kind = Call::Kind::Ioctl,
-                                       .descriptor = descriptor,
-                                       .code = code,
-                                       .sent = std::move(sent),
-                                       .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(ioctl)(descriptor, code, buffer), [&] {
+        return Call{
+            .kind = Kind::Ioctl, .descriptor = descriptor, .code = code, .sent = std::move(sent)};
+    });
 }
 
 int close(int descriptor) {
-    const int result = NEXT(close)(descriptor);
-    note(__builtin_return_address(0),
-         {.kind = Call::Kind::Close, .descriptor = descriptor, .failed = result < 0});
-    return result;
+    return noted(CALLER, NEXT(close)(descriptor),
+                 [&] { return Call{.kind = Kind::Close, .descriptor = descriptor}; });
 }
 
+// The library changes its one semaphore by one operation at a time.
 int semop(int semaphore, sembuf* operations, size_t count) noexcept {
-    const int result = NEXT(semop)(semaphore, operations, count);
-    for (size_t i = 0; i < count; ++i) {
-        note(__builtin_return_address(0), {.kind = Call::Kind::Semop,
-                                           .semaphore = semaphore,
-                                           .semaphoreChange = operations[i].sem_op,
-                                           .semaphoreFlags = operations[i].sem_flg,
-                                           .failed = result < 0});
-    }
-    return result;
+    return noted(CALLER, NEXT(semop)(semaphore, operations, count), [&] {
+        return Call{.kind = Kind::Semop,
+                    .semaphore = semaphore,
+                    .semaphoreChange = count ? operations[0].sem_op : short{0},
+                    .semaphoreFlags = count ? operations[0].sem_flg : short{0}};
+    });
 }
 
 }  // extern "C"
