@@ -241,11 +241,18 @@ int main(int argc, char** argv) {
     add("getEvents/nothing new", timePoll);
     add("replayed getEvents/nothing new", timeReplayedPoll);
 
+    // The repetitions of the benchmarks take turns, so that both sides of a ratio meet the
+    // machine's other work alike. An argument given later wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+
     const bool chosen = std::any_of(argv + 1, argv + argc, [](std::string_view argument) {
         return argument.starts_with("--benchmark_filter");
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     Keeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
 
