@@ -26,6 +26,21 @@ bool ChildProcess::succeeds() {
     return id_ > 0 && waitpid(std::exchange(id_, -1), &status, 0) > 0 && status == 0;
 }
 
+bool ChildProcess::succeedsBy(std::chrono::steady_clock::time_point deadline) {
+    if (id_ <= 0) return false;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(id_, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill();
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    id_ = -1;
+    return ended > 0 && status == 0;
+}
+
 void ChildProcess::kill() {
     if (id_ <= 0) return;
     ::kill(id_, SIGKILL);
