@@ -12,6 +12,10 @@
 
 using namespace std::chrono_literals;
 
+// A child leaves by _exit(), which skips the exit status by which the thread sanitizer reports a
+// race. So a report ends the process at once. The other sanitizers do that by default.
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }
+
 ChildProcess::ChildProcess(const std::function<void()>& work) {
     std::fflush(nullptr);
     id_ = fork();

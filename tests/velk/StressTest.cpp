@@ -1,10 +1,6 @@
 // Many threads of many processes on one machine, as a host's worker threads and several hosts call
 // the library at once. The processes share the machine's semaphore, lock files and event stores;
 // each has a copy of the simulated hardware, and so takes in only the events queued in its copy.
-//
-// Under the thread sanitizer a report must end the process (the `thread` preset sets
-// halt_on_error): a child leaves by _exit(), which would skip the exit status that reports it
-// otherwise.
 
 #include <algorithm>
 #include <array>
