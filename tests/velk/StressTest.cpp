@@ -202,8 +202,9 @@ protected:
         }
 
         VelkLib& shared = *static_cast<VelkLib*>(GetMebraVelk("stress"));
-        for (const Tally& tally : tallies)
+        for (const Tally& tally : tallies) {
             ASSERT_EQ(tally.lib, &shared) << "a second library object";
+        }
 
         // Takes in what is left, and waits until the others have too, so that the last
         // collection hands out every event that the machine has seen.
@@ -215,12 +216,12 @@ protected:
             }
         }
         writeFile(doneFile(process));
-        ASSERT_TRUE(eventually([] {
-            for (int other = 0; other < kProcesses; ++other) {
-                if (!fileExists(doneFile(other))) return false;
+        for (int other = 0; other < kProcesses; ++other) {
+            while (!fileExists(doneFile(other))) {
+                // The watchdog ends this process if another never gets here.
+                std::this_thread::sleep_for(1ms);
             }
-            return true;
-        }));
+        }
 
         for (std::uint32_t id = 0; id < kControllers; ++id) {
             SCOPED_TRACE("controller " + std::to_string(id));
