@@ -13,8 +13,7 @@ namespace {
 constexpr int kFirstHost = 2, kFirstMajor = 240, kFirstBus = 3;
 
 struct Machine {
-    /// The last is this process's. A forked child cannot unlock its parent's, so it adds its own.
-    std::deque<std::recursive_mutex> mutexes{1};
+    MachineLock mutex;
     std::vector<std::unique_ptr<Controller>> controllers;
 
     /// Never destroyed: other threads and unload routines may outlast ours.
@@ -25,9 +24,8 @@ struct Machine {
 
     Machine() {
         // A child gets the hardware between two requests.
-        pthread_atfork([] { instance().mutexes.back().lock(); },
-                       [] { instance().mutexes.back().unlock(); },
-                       [] { instance().mutexes.emplace_back(); });
+        pthread_atfork([] { instance().mutex.lock(); }, [] { instance().mutex.unlock(); },
+                       [] { instance().mutex.unlock(); });
     }
 };
 
@@ -74,9 +72,24 @@ void publish(const Controller& controller) {
 
 }  // namespace
 
-std::unique_lock<std::recursive_mutex> lock() {
-    return std::unique_lock(Machine::instance().mutexes.back());
+void MachineLock::lock() {
+    // Only this thread can have stored its own ID, so a stale read cannot match.
+    if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        ++depth_;
+        return;
+    }
+    mutex_.lock();
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    depth_ = 1;
 }
+
+void MachineLock::unlock() {
+    if (--depth_ > 0) return;
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    mutex_.unlock();
+}
+
+std::unique_lock<MachineLock> lock() { return std::unique_lock(Machine::instance().mutex); }
 
 Controller& addController(const ControllerSpec& spec) {
     const auto held = lock();

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "simulator/Controller.h"
 #include "simulator/Sandbox.h"
@@ -30,9 +32,22 @@ std::vector<Controller*> controllers();
 std::string nodeName(const Controller& controller);
 dev_t deviceNumber(const Controller& controller);
 
+/// A recursive lock that the thread which forks holds across fork(), and releases on both sides:
+/// a std::recursive_mutex cannot be unlocked in the child, whose thread has another kernel ID.
+class MachineLock {
+public:
+    void lock();
+    void unlock();
+
+private:
+    std::mutex mutex_;
+    std::atomic<std::thread::id> owner_;
+    int depth_ = 0;  ///< touched by the owner only
+};
+
 /// Requests and the operations of Controller take this lock themselves. Hold it to touch data
 /// members while another thread may be sending requests.
-[[nodiscard]] std::unique_lock<std::recursive_mutex> lock();
+[[nodiscard]] std::unique_lock<MachineLock> lock();
 
 /// What the requests asked for, in order.
 std::vector<Op> opsOf(const std::vector<Request>& requests);

@@ -12,6 +12,10 @@
 
 using namespace std::chrono_literals;
 
+// A child leaves by _exit(), which skips the exit status by which the thread sanitizer reports a
+// race. So a report ends the process at once. The other sanitizers do that by default.
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1"; }
+
 ChildProcess::ChildProcess(const std::function<void()>& work) {
     std::fflush(nullptr);
     id_ = fork();
@@ -24,6 +28,21 @@ ChildProcess::ChildProcess(const std::function<void()>& work) {
 bool ChildProcess::succeeds() {
     int status = 0;
     return id_ > 0 && waitpid(std::exchange(id_, -1), &status, 0) > 0 && status == 0;
+}
+
+bool ChildProcess::succeedsBy(std::chrono::steady_clock::time_point deadline) {
+    if (id_ <= 0) return false;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(id_, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill();
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    id_ = -1;
+    return ended > 0 && status == 0;
 }
 
 void ChildProcess::kill() {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 
 /// A forked process that shares the test's sandbox. If it is still running at the end, it is
@@ -17,6 +18,9 @@ public:
 
     /// Waits for the child to end.
     [[nodiscard]] bool succeeds();
+    /// The same, but a child that has not ended by then is killed, and fails: a deadlock ends the
+    /// test instead of hanging it.
+    [[nodiscard]] bool succeedsBy(std::chrono::steady_clock::time_point deadline);
 
     /// Ends it at once, with no chance to tidy up.
     void kill();

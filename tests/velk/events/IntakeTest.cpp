@@ -1,5 +1,3 @@
-#include <numeric>
-
 #include "foundation/GenericRecord.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingAllocations.h"
@@ -13,28 +11,8 @@ namespace {
 
 constexpr char kStore[] = "/var/lock/MebraShMem-512-0-evt";
 
-using Numbers = std::vector<std::uint32_t>;
-
-Numbers range(std::uint32_t first, std::size_t count) {
-    Numbers numbers(count);
-    std::iota(numbers.begin(), numbers.end(), first);
-    return numbers;
-}
-
-Numbers valuesIn(const std::string& log, const char* attribute) {
-    Numbers numbers;
-    for (const std::string& value : Element::parse(log).valuesOf("Event", attribute)) {
-        numbers.push_back(std::stoul(value.substr(value.find_first_of("0123456789")), nullptr, 0));
-    }
-    return numbers;
-}
-
-Numbers numbersIn(const std::string& log) { return valuesIn(log, "Sequence"); }
-/// The tests tell their events apart by the block address.
-Numbers marksIn(const std::string& log) { return valuesIn(log, "LBA"); }
-
-Numbers numbersOf(const auto& events) {
-    Numbers numbers;
+std::vector<std::uint32_t> numbersOf(const auto& events) {
+    std::vector<std::uint32_t> numbers;
     for (const MebraEvent& event : events) numbers.push_back(event.eventNumber);
     return numbers;
 }
