@@ -1,12 +1,10 @@
 #include "RaidLib/MebraLibInit.h"
 
-#include <utility>
-
 #include "RaidLib/MebraLib.h"
 
-bool MebraLibInit::isInstance = false;
+std::atomic<bool> MebraLibInit::isInstance = false;
 
-MebraLibInit::MebraLibInit() : owner(!std::exchange(isInstance, true)) {
+MebraLibInit::MebraLibInit() : owner(!isInstance.exchange(true)) {
     if (owner) MebraLib::Init();
 }
 

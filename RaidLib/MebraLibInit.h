@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
+
 /// The first of these guards in a process calls MebraLib::Init(), and MebraLib::Finish() when it
-/// goes. Every later one does nothing.
+/// goes. Every later one does nothing, also when two threads make their guards at once.
 class MebraLibInit {
 public:
     MebraLibInit();
@@ -10,6 +12,6 @@ public:
     ~MebraLibInit();
 
 protected:
-    static bool isInstance;
+    static std::atomic<bool> isInstance;
     const bool owner;
 };
