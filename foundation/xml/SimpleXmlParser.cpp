@@ -29,10 +29,7 @@ bool SimpleXmlParser::readStartTag() {
     if (!tag_) return false;
     flags_ |= kStartTag;
 
-    if (whiteSpace()) {
-        termInc();
-        if (!skipWhiteSpace()) return true;
-    }
+    if (!endNameAtWhiteSpace()) return true;
     if (isnot('>')) return readInsideTag();
     termInc();
     return true;
@@ -77,10 +74,7 @@ bool SimpleXmlParser::readAttribute() {
     if (!name_) return false;
     flags_ |= kAttribute;
 
-    if (whiteSpace()) {
-        termInc();
-        if (!skipWhiteSpace()) return true;
-    }
+    if (!endNameAtWhiteSpace()) return true;
     if (is('=')) {
         termInc();
         readValue();
@@ -108,6 +102,12 @@ const char* SimpleXmlParser::readName(std::string_view stops) {
     const char* const name = ptr();
     while (ok() && !whiteSpace() && stops.find(ch()) == std::string_view::npos) inc();
     return ok() ? name : nullptr;
+}
+
+bool SimpleXmlParser::endNameAtWhiteSpace() {
+    if (!whiteSpace()) return true;
+    termInc();
+    return skipWhiteSpace();
 }
 
 bool SimpleXmlParser::skipTo(char stop) {

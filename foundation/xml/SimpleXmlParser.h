@@ -60,6 +60,8 @@ private:
     const char* readName(std::string_view stops);
 
     // Each tells whether any text is left.
+    /// Ends the name before white space with a NUL, and passes the white space.
+    bool endNameAtWhiteSpace();
     bool skipTo(char stop);
     bool skipWhiteSpace();
 

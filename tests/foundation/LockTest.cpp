@@ -10,6 +10,7 @@
 
 #include "foundation/log/DebugStates.h"
 #include "foundation/log/LibTypeLock.h"
+#include "foundation/log/Log.h"
 #include "foundation/log/MebraDebugInfo.h"
 #include "foundation/log/MebraDebugTracer.h"
 #include "foundation/os/UnixLocker.h"
@@ -91,6 +92,21 @@ TEST(ProcessLock, ASignalDoesNotEndTheWait) {
     waiter.join();
     EXPECT_TRUE(isHeld());
     locker.releaseLock();
+}
+
+TEST(ProcessLock, AnEntryFromOutsideAScopeDoesNotWaitForAnotherProcess) {
+    ChildProcess holder([] {
+        const MebraDebugTracer scope(kVelk, MEBRA_DEBUG_TRACE, "holder");
+        pause();
+    });
+    ASSERT_TRUE(eventually(isHeld));
+
+    auto logged = std::async(std::launch::async, [] { VelkErrorPrintf("unit", 1, "entry"); });
+    const bool waited = logged.wait_for(10s) != std::future_status::ready;
+    holder.kill();  // lets a waiting entry in, so that the test can end
+    logged.get();
+    EXPECT_FALSE(waited);
+    EXPECT_THAT(readFile("/var/log/krerror.txt"), testing::EndsWith("entry\n"));
 }
 
 TEST(ProcessLock, WithoutItsLockFileItSaysSoAndNeverWaits) {
