@@ -27,13 +27,17 @@ void play(unsigned variant, Forger& forger) {
     variant % 2 ? controller.pull(*disks[1]) : controller.failDisk(*disks[1]);
     rig.build();
 
+    // Each code comes in fixed form, as the reactions are chosen by; one comes again with
+    // descriptors, which must choose none.
     const Path paths[] = {mirror.path(), mirror.path() / 1, disks[2]->path()};
-    for (unsigned i = 0; i < kEventsPerPoll; ++i) {
+    const auto raise = [&](unsigned i, bool descriptorFormat) {
         controller.queueEvent({.path = paths[i % std::size(paths)],
                                .category = kCategories[category],
                                .code = static_cast<std::uint8_t>(group * kEventsPerPoll + i),
-                               .descriptorFormat = i == variant % kEventsPerPoll});
-    }
+                               .descriptorFormat = descriptorFormat});
+    };
+    for (unsigned i = 0; i < kEventsPerPoll; ++i) raise(i, false);
+    raise(variant % kEventsPerPoll, true);
     forger.takeOver(controller);
     rig.poll();
     rig.poll();
