@@ -338,6 +338,44 @@ TEST_F(ControllerBuild, AnnouncesWhatItMakesOnRequest) {
     }
 }
 
+TEST_F(ControllerBuild, AnnouncesEveryClassOfTheFamilyOnEachBus) {
+    const std::vector<Disk*> disks = controller.addDisks(2);
+    controller.addArray(Level::Raid1, disks);
+    controller.addDevice(kTape);
+    controller.addDevice(kChanger);
+    controller.addSafte({disks[0]});
+    controller.addSes({disks[1]});
+    // A logical drive is made by the build of its unit, which announces nothing.
+    const struct {
+        std::string name;
+        bool announced = true;
+    } everywhere[] = {
+        {"Config"},      {"Adapter"},   {"HardDrive"},           {"TapeDrive"},
+        {"OtherDevice"}, {"Enclosure"}, {"SES2EnclosureDevice"}, {"BasicLogicalDrive", false}};
+    const std::pair<Interface, std::string> channels[] = {
+        {Interface::Sas, "SASChannel"},
+        {Interface::SataOnSas, "SataOnSASChannel"},
+        {Interface::Sata, "SATAChannel"},
+        {Interface::Scsi, "SCSIChannel"}};
+    for (const auto& [interface, channel] : channels) {
+        SCOPED_TRACE(channel);
+        controller.interface = interface;
+        rebuild();
+        // The tree of the same bus goes as the next one comes.
+        const std::string lines = diagnosticsOf(0x31, [&] { rebuild(); });
+        EXPECT_THAT(lines, testing::HasSubstr("new Velk" + channel + "\n"));
+        for (const auto& [name, announced] : everywhere) {
+            EXPECT_EQ(lines.find("new Velk" + name + "\n") != std::string::npos, announced) << name;
+        }
+        for (const auto& [name, announced] : everywhere) {
+            for (const std::string form : {"Constructing Velk", "Destructing Velk"}) {
+                EXPECT_THAT(lines, testing::HasSubstr(form + name + "\n"));
+                EXPECT_THAT(lines, testing::HasSubstr(form + channel + "\n"));
+            }
+        }
+    }
+}
+
 TEST_F(ControllerBuild, ACopyOfAControllerDoesNotShareItsFeatureTable) {
     rebuild();
     VelkAdapter copy(adapter());

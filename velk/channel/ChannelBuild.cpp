@@ -19,8 +19,11 @@ constexpr std::int32_t kMaxSASDeviceID = 15;
 // Values of AT_IOBusSpeed.
 constexpr std::uint32_t kBus1500 = 0, kBus3000 = 1, kBusUltra320 = 5;
 
+/// A SAS controller has channels 0 to 7; a record that names another makes none.
+constexpr std::size_t kSASChannels = 8;
+
 /// The channels of a SAS controller that have a device, by ID.
-using ChannelSet = std::bitset<8>;
+using ChannelSet = std::bitset<kSASChannels>;
 
 /// Gives the controller the records of a bus whose list comes in one piece. False if it cannot be
 /// read.

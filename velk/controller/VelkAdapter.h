@@ -209,7 +209,9 @@ private:
     /// Starts the initialisations, verifies and rebuilds that the firmware asks for.
     void handleEvents(const ZyrGetEvents& request);
 
-    static std::array<std::int32_t, 8> adapterIDtoIOCMap;
+    /// Adapter IDs from this one up have no SCSI host number.
+    static constexpr std::size_t kMappedAdapterIDs = 8;
+    static std::array<std::int32_t, kMappedAdapterIDs> adapterIDtoIOCMap;
 
     _LDTree path_;
     std::uint16_t iocNumber_ = 0;

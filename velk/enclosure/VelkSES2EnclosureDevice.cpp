@@ -69,7 +69,7 @@ Ret VelkSES2EnclosureDevice::checkDownloadSupport() const {
 }
 
 Ret VelkSES2EnclosureDevice::sendDownloadMicrocodeControlPage(
-    std::uint8_t subenclosure, std::uint8_t mode, std::uint8_t bufferID, std::uint32_t offset,
+    std::uint8_t subenclosure, std::uint8_t mode, std::uint8_t bufferID, std::uint32_t bufferOffset,
     std::uint32_t imageLength, Buffer& piece) {
     if (Ret refusal = checkDownloadSupport(); failed(refusal)) return refusal;
 
@@ -90,7 +90,7 @@ Ret VelkSES2EnclosureDevice::sendDownloadMicrocodeControlPage(
     page.setBe32(SESPage::kGenerationCode, configuration.generationCode());
     page.setU8(kMode, mode);
     page.setU8(kBufferID, bufferID);
-    page.setBe32(kOffset, offset);
+    page.setBe32(kOffset, bufferOffset);
     page.setBe32(kImageLength, imageLength);
     page.setBe32(kPieceLength, piece.Size());
     page.setBytes(kPiece, piece.view());

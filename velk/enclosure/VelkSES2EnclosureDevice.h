@@ -29,7 +29,7 @@ public:
     // Not supported by an enclosure that does not list the page. A failed read is a bad parameter.
 
     Ret sendDownloadMicrocodeControlPage(std::uint8_t subenclosure, std::uint8_t mode,
-                                         std::uint8_t bufferID, std::uint32_t offset,
+                                         std::uint8_t bufferID, std::uint32_t bufferOffset,
                                          std::uint32_t imageLength, Buffer& piece) override;
     Ret getDownloadMicrocodeStatusPage(Buffer& page) override;
 

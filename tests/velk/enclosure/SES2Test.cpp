@@ -13,6 +13,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 
+constexpr std::uint8_t kConfigurationPage = 0x01;
+constexpr Field kPageLength = be16(2);
+/// The page length counts from here; the last type header's element count stands this far from the
+/// end.
+constexpr std::size_t kLengthCountsFrom = 4, kLastTypeCount = 3;
+
 constexpr EnumIdentifyOption kOn = EnumIdentifyOption::On, kOff = EnumIdentifyOption::Off;
 
 Match readOfPage(std::uint8_t code) {
@@ -183,6 +189,17 @@ TEST_F(SES2, SendsNoControlPageLongerThanARequestHolds) {
     rebuild();
     EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
     EXPECT_THAT(identify(shelf), HasCode(-9));
+    EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-9));
+    EXPECT_THAT(controller.log, IsEmpty());
+
+    // The status page fits, but the configuration page counts one element more than it holds.
+    shelf.groups.back().elements.pop_back();
+    controller.alter(readOfPage(kConfigurationPage), [](const Request&, Reply& reply) {
+        const std::size_t end = get(reply.data, kPageLength) + kLengthCountsFrom;
+        ++reply.data.at(end - kLastTypeCount);
+    });
+    rebuild();
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
     EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-9));
     EXPECT_THAT(controller.log, IsEmpty());
 }

@@ -168,7 +168,7 @@ public:
     virtual Ret quiesceForDownload(bool /*starting*/) { return Ret(); }
     virtual Ret sendDownloadMicrocodeControlPage(std::uint8_t /*subenclosure*/,
                                                  std::uint8_t /*mode*/, std::uint8_t /*bufferID*/,
-                                                 std::uint32_t /*offset*/,
+                                                 std::uint32_t /*bufferOffset*/,
                                                  std::uint32_t /*imageLength*/, Buffer& /*piece*/) {
         return notSupported();
     }
