@@ -239,6 +239,11 @@ private:
     void expectNoStrayWrite(const Contents& before,
                             const std::set<const sim::Array*>& arraysBefore) const;
     void expectLocksFree();
+    /// The disks and arrays whose host I/O is blocked, and their names.
+    using Blocks = std::map<const void*, std::string>;
+    Blocks blocked() const;
+    /// Polls until every task, also one that a poll starts, has had its time.
+    void expectNoBlockLeft(const Blocks& before, const Request& failed);
 };
 
 std::uint32_t FaultSweep::countRequests() {
@@ -257,13 +262,14 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
     }
     const std::vector<sim::Array*> arrays = controller.arrays();
     const std::set<const sim::Array*> arraysBefore(arrays.begin(), arrays.end());
+    const Blocks blockedBefore = blocked();
     const std::uint32_t objects = globalRaidObjectCounter;
 
     controller.fail({.nth = static_cast<int>(nth)}, reply);
     const Ret ret = operation().act(*this);
 
     ASSERT_GE(controller.log.size(), nth) << "the fault was never met";
-    const Request& failed = controller.log[nth - 1];
+    const Request failed = controller.log[nth - 1];  // the log grows with the checks
     SCOPED_TRACE(PrintToString(failed));
     ASSERT_FALSE(failed.succeeded);
     if (operation().passesOver(controller.log, nth - 1)) {
@@ -278,6 +284,7 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
     }
     EXPECT_EQ(globalRaidObjectCounter, objects) << "objects of the library";
     expectLocksFree();
+    expectNoBlockLeft(blockedBefore, failed);
     EXPECT_TRUE(noLeaks());
 }
 
@@ -298,6 +305,35 @@ void FaultSweep::expectNoStrayWrite(const Contents& before,
         if (owns(own.devices, disk)) continue;
         EXPECT_TRUE(disk->metadata == was.first && disk->sectors == was.second)
             << "disk " << disk->channel << ":" << disk->id << " was written";
+    }
+}
+
+FaultSweep::Blocks FaultSweep::blocked() const {
+    Blocks found;
+    for (const auto& device : controller.devices()) {
+        const auto* disk = dynamic_cast<const Disk*>(device.get());
+        if (disk && disk->blocked) found.emplace(disk, "disk " + PrintToString(disk->path()));
+    }
+    for (const sim::Array* array : controller.arrays()) {
+        if (array->blocked) found.emplace(array, "array " + PrintToString(array->path()));
+    }
+    return found;
+}
+
+// The host's I/O stays blocked while an initialisation runs, and the poll that sees it end lifts
+// the block. A failed unblock request is answered as such, and leaves its block.
+void FaultSweep::expectNoBlockLeft(const Blocks& before, const Request& failed) {
+    const void* kept = failed.op == Op::Unblock
+                           ? (failed.device ? static_cast<const void*>(failed.device) : failed.array)
+                           : nullptr;
+    controller.clearFaults();
+    for (int round = 0; round < 2; ++round) {
+        sandbox::advanceClock(controller.taskDuration);
+        poll();
+    }
+    for (const auto& [object, name] : blocked()) {
+        if (before.contains(object) || object == kept) continue;
+        ADD_FAILURE() << "host I/O is left blocked on " << name;
     }
 }
 
