@@ -323,9 +323,10 @@ FaultSweep::Blocks FaultSweep::blocked() const {
 // The host's I/O stays blocked while an initialisation runs, and the poll that sees it end lifts
 // the block. A failed unblock request is answered as such, and leaves its block.
 void FaultSweep::expectNoBlockLeft(const Blocks& before, const Request& failed) {
-    const void* kept = failed.op == Op::Unblock
-                           ? (failed.device ? static_cast<const void*>(failed.device) : failed.array)
-                           : nullptr;
+    const void* kept =
+        failed.op == Op::Unblock
+            ? (failed.device ? static_cast<const void*>(failed.device) : failed.array)
+            : nullptr;
     controller.clearFaults();
     for (int round = 0; round < 2; ++round) {
         sandbox::advanceClock(controller.taskDuration);
@@ -506,6 +507,9 @@ const Operation kOperations[] = {
     {"ActivateSpare", [](FaultSweep& s) { s.controller.pull(*s.d[1]); },
      [](FaultSweep& s) { return s.objectOf(*s.d[2]).activateHotSpare(&s.objectOf(s.mirror)); },
      mirrorMembersAndSpare, nothing},
+
+    {"Rescan", asItIs, [](FaultSweep& s) { return s.lib.syncRescan(s.controllerAddr); }, noDevice,
+     nothing},
 
     {"FailDrive", asItIs,
      [](FaultSweep& s) {
