@@ -195,11 +195,13 @@ public:
         return ret;
     }
 
+    /// Keeps the document in `built`.
     Ret build() {
         char* text = nullptr;
         const Ret ret = lib.getSystemConfig(&text);
-        EXPECT_NO_THROW(Element::parse(text ? text : "")) << "the document can be read back";
+        built = text ? text : "";
         lib.freeBuffer(text);
+        EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
         return ret;
     }
 
@@ -211,6 +213,9 @@ public:
     Bytes saved;
     ImageFolder folder;
     std::string imagePath;
+    std::string built;
+    /// The document of a clean build, for an operation that builds.
+    std::string cleanDocument;
 
 protected:
     FaultSweep() {
@@ -225,6 +230,11 @@ protected:
     void SetUp() override {
         operation().arrange(*this);
         rebuild();
+        if (operation().builds) {
+            build();
+            cleanDocument = built;
+            controller.clearLog();
+        }
     }
 
     /// The request count of a clean run, which must succeed.
@@ -281,6 +291,11 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
     if (operation().builds) {
         controller.clearFaults();
         build();
+        // A drive whose serial number could not be read is not asked again while the process
+        // lives, so that each build does not wait for it anew.
+        if (failed.op != Op::Vpd) {
+            EXPECT_EQ(built, cleanDocument) << "the next build is not as it was";
+        }
     }
     EXPECT_EQ(globalRaidObjectCounter, objects) << "objects of the library";
     expectLocksFree();
