@@ -300,6 +300,8 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
     EXPECT_EQ(globalRaidObjectCounter, objects) << "objects of the library";
     expectLocksFree();
     expectNoBlockLeft(blockedBefore, failed);
+    // Whatever the failure left half done, the tree can be built from it.
+    if (!operation().builds) build();
     EXPECT_TRUE(noLeaks());
 }
 
@@ -421,6 +423,7 @@ void asItIs(FaultSweep&) {}
 Own mirrorAndMembers(const FaultSweep& s) { return {{s.d[0], s.d[1]}, {&s.mirror}}; }
 Own mirrorMembersAndSpare(const FaultSweep& s) { return {{s.d[0], s.d[1], s.d[2]}, {&s.mirror}}; }
 Own freeDrives(const FaultSweep& s) { return {{s.d[3], s.d[4], s.d[5], s.d[6]}, {}}; }
+Own pairOfFreeDrives(const FaultSweep& s) { return {{s.d[3], s.d[4]}, {}}; }
 Own shelfOnly(const FaultSweep& s) { return {{&s.shelf}, {}}; }
 Own noDevice(const FaultSweep&) { return {}; }
 
@@ -447,19 +450,22 @@ const Operation kOperations[] = {
      [](FaultSweep& s) {
          return create(s, Raid0, {s.d[3], s.d[4]});
      },
-     freeDrives, nothing},
+     pairOfFreeDrives, nothing},
     {"CreateRaid1", asItIs,
      [](FaultSweep& s) {
          return create(s, Raid1, {s.d[3], s.d[4]});
      },
-     freeDrives, nothing},
+     pairOfFreeDrives, nothing},
     {"CreateRaid10", asItIs,
      [](FaultSweep& s) {
          return create(s, Raid10, {s.d[3], s.d[4], s.d[5], s.d[6]});
      },
      freeDrives, nothing},
     {"CreateSingle", asItIs, [](FaultSweep& s) { return create(s, SimpleVolume, {s.d[3]}); },
-     freeDrives, nothing},
+     [](const FaultSweep& s) {
+         return Own{{s.d[3]}, {}};
+     },
+     nothing},
 
     {"DeleteArray", asItIs, [](FaultSweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); },
      mirrorAndMembers, progressRecordOrWipes},
