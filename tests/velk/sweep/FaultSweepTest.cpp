@@ -419,6 +419,7 @@ bool clearingLights(const Log& log, std::size_t failed) {
                        [](const Request& later) { return later.op == Op::WriteBuffer; });
 }
 void asItIs(FaultSweep&) {}
+void onSata(FaultSweep& s) { s.controller.interface = Interface::Sata; }
 
 Own mirrorAndMembers(const FaultSweep& s) { return {{s.d[0], s.d[1]}, {&s.mirror}}; }
 Own mirrorMembersAndSpare(const FaultSweep& s) { return {{s.d[0], s.d[1], s.d[2]}, {&s.mirror}}; }
@@ -437,8 +438,7 @@ Ret create(FaultSweep& s, EnumRaidLevel level, const FaultSweep::Disks& members)
 const Operation kOperations[] = {
     // A build answers 0 whatever it met: what it could not read is left out of the tree.
     {"Build", asItIs, [](FaultSweep& s) { return s.build(); }, noDevice, everything, true, 4},
-    {"BuildSata", [](FaultSweep& s) { s.controller.interface = Interface::Sata; },
-     [](FaultSweep& s) { return s.build(); }, noDevice, everything, true, 2},
+    {"BuildSata", onSata, [](FaultSweep& s) { return s.build(); }, noDevice, everything, true, 2},
     {"BuildScsi",
      [](FaultSweep& s) {
          s.controller.interface = Interface::Scsi;
@@ -452,6 +452,12 @@ const Operation kOperations[] = {
      },
      pairOfFreeDrives, nothing},
     {"CreateRaid1", asItIs,
+     [](FaultSweep& s) {
+         return create(s, Raid1, {s.d[3], s.d[4]});
+     },
+     pairOfFreeDrives, nothing},
+    // Where a disk's logical path differs from its physical one.
+    {"CreateRaid1OnSata", onSata,
      [](FaultSweep& s) {
          return create(s, Raid1, {s.d[3], s.d[4]});
      },
@@ -525,6 +531,15 @@ const Operation kOperations[] = {
      nothing},
     {"DeleteDedicatedSpare", asItIs, [](FaultSweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); },
      mirrorMembersAndSpare, nothing},
+    {"CreateDedicatedSpareOnSata", onSata,
+     [](FaultSweep& s) { return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)}); },
+     [](const FaultSweep& s) {
+         return Own{{s.d[0], s.d[1], s.d[3]}, {&s.mirror}};
+     },
+     nothing},
+    {"DeleteDedicatedSpareOnSata", onSata,
+     [](FaultSweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); }, mirrorMembersAndSpare,
+     nothing},
     {"ActivateSpare", [](FaultSweep& s) { s.controller.pull(*s.d[1]); },
      [](FaultSweep& s) { return s.objectOf(*s.d[2]).activateHotSpare(&s.objectOf(s.mirror)); },
      mirrorMembersAndSpare, nothing},
@@ -599,7 +614,7 @@ const Operation kOperations[] = {
      nothing},
     {"RestoreDrives",
      [](FaultSweep& s) {
-         s.controller.interface = Interface::Sata;
+         onSata(s);
          s.saved = s.snapshot();
      },
      [](FaultSweep& s) { return s.restore(); },
