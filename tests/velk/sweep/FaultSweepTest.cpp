@@ -4,8 +4,9 @@
 // Each case runs in a forked child, so that it starts from the same hardware and tree as the clean
 // run and a crash or a hang ends only that case. The child checks what a host relies on after a
 // failure: the answer says so (unless the failure is one that the operation passes over), no
-// drive outside the operation was written, the library's objects and heap are as they were, and
-// the library's locks are free.
+// drive outside the operation was written, the library's objects and heap are as they were, its
+// locks are free, no host I/O stays blocked, and the tree can be built again: after a failed
+// build, just as it was.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,7 @@ Outcome inChild(const std::function<std::uint32_t()>& work) {
     if (pipe(pipeEnds) != 0) return {.how = "no pipe"};
     std::fflush(nullptr);
     const pid_t child = fork();
+    if (child < 0) return {.how = "no fork"};
     if (child == 0) {
         close(pipeEnds[0]);
         alarm(kCaseSeconds);
@@ -147,6 +149,7 @@ public:
     using ChangeTest::objectOf;
     using ChangeTest::rebuild;
     using ChangeTest::specOf;
+    using ChangeTest::wipe;
 
     Addr at(const Device& device) const { return addrOf(device); }
     Addr at(const sim::Array& array) const { return addrOf(array); }
@@ -165,20 +168,6 @@ public:
     Ret restore() {
         return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
                                               Buffer(ByteView(saved)));
-    }
-
-    /// Deletes every logical drive and spare, through the library.
-    void wipe() {
-        rebuild();
-        for (const Element& spare : document.all("HardDrive", "state=4")) {
-            const Addr addr = Addr::ofDevice(0, 0, std::stoi(spare["deviceID"]));
-            ASSERT_THAT(lib.deleteSpare(addr), IsSuccess());
-        }
-        for (const std::string& id : document.valuesOf("LogicalDrive", "logicalDriveID")) {
-            ASSERT_THAT(lib.deleteLogicalDrive(Addr::ofLogicalDrive(0, std::stoi(id))),
-                        IsSuccess());
-        }
-        rebuild();
     }
 
     Ret upgrade(const Addr& addr) {
