@@ -33,6 +33,20 @@ protected:
     Ops sent() const { return sim::opsOf(controller.log); }
     Ops written() const { return sim::opsOf(controller.writes()); }
 
+    /// Deletes every logical drive and spare of channel 0, through the library.
+    void wipe() {
+        rebuild();
+        for (const Element& spare : document.all("HardDrive", "state=4")) {
+            const Addr addr = Addr::ofDevice(0, 0, std::stoi(spare["deviceID"]));
+            ASSERT_THAT(lib.deleteSpare(addr), IsSuccess());
+        }
+        for (const std::string& id : document.valuesOf("LogicalDrive", "logicalDriveID")) {
+            ASSERT_THAT(lib.deleteLogicalDrive(Addr::ofLogicalDrive(0, std::stoi(id))),
+                        IsSuccess());
+        }
+        ASSERT_THAT(rebuild().all("LogicalDrive"), testing::IsEmpty());
+    }
+
     /// Forgets faults and requests, for the next case of a table.
     void startAfresh() {
         controller.clearFaults();

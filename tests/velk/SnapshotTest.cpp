@@ -27,20 +27,6 @@ protected:
                                               Buffer(ByteView(snapshot)));
     }
 
-    /// Deletes every logical drive and spare, through the library.
-    void wipe() {
-        rebuild();
-        for (const Element& spare : document.all("HardDrive", "state=4")) {
-            const Addr addr = Addr::ofDevice(0, 0, std::stoi(spare["deviceID"]));
-            ASSERT_THAT(lib.deleteSpare(addr), IsSuccess());
-        }
-        for (const std::string& id : document.valuesOf("LogicalDrive", "logicalDriveID")) {
-            ASSERT_THAT(lib.deleteLogicalDrive(Addr::ofLogicalDrive(0, std::stoi(id))),
-                        IsSuccess());
-        }
-        ASSERT_THAT(rebuild().all("LogicalDrive"), IsEmpty());
-    }
-
     sim::Array& addArray(Level level, const Disks& members, const char* name = "Array") {
         return controller.addArray(level, members,
                                    {.name = name, .blocks = kBlocks, .stripeKiB = 32});
