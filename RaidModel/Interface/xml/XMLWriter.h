@@ -74,6 +74,7 @@ public:
 
     /// Stores a new array with the text in `*target`, and frees the array that was there. Answers
     /// false and leaves `*target` alone when the text is not complete or cannot be copied.
+    /// `target` must not be the pointer that the writer keeps pointing at its own buffer.
     [[nodiscard]] bool handOver(char** target) const;
 
 private:
