@@ -410,10 +410,18 @@ bool clearingLights(const Log& log, std::size_t failed) {
 void asItIs(FaultSweep&) {}
 void onSata(FaultSweep& s) { s.controller.interface = Interface::Sata; }
 
+Ret dedicateFirstFreeDrive(FaultSweep& s) {
+    return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)});
+}
+
 Own mirrorAndMembers(const FaultSweep& s) { return {{s.d[0], s.d[1]}, {&s.mirror}}; }
 Own mirrorMembersAndSpare(const FaultSweep& s) { return {{s.d[0], s.d[1], s.d[2]}, {&s.mirror}}; }
 Own freeDrives(const FaultSweep& s) { return {{s.d[3], s.d[4], s.d[5], s.d[6]}, {}}; }
 Own pairOfFreeDrives(const FaultSweep& s) { return {{s.d[3], s.d[4]}, {}}; }
+Own firstFreeDrive(const FaultSweep& s) { return {{s.d[3]}, {}}; }
+Own mirrorMembersAndFirstFreeDrive(const FaultSweep& s) {
+    return {{s.d[0], s.d[1], s.d[3]}, {&s.mirror}};
+}
 Own shelfOnly(const FaultSweep& s) { return {{&s.shelf}, {}}; }
 Own noDevice(const FaultSweep&) { return {}; }
 
@@ -457,10 +465,7 @@ const Operation kOperations[] = {
      },
      freeDrives, nothing},
     {"CreateSingle", asItIs, [](FaultSweep& s) { return create(s, SimpleVolume, {s.d[3]}); },
-     [](const FaultSweep& s) {
-         return Own{{s.d[3]}, {}};
-     },
-     nothing},
+     firstFreeDrive, nothing},
 
     {"DeleteArray", asItIs, [](FaultSweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); },
      mirrorAndMembers, progressRecordOrWipes},
@@ -502,29 +507,17 @@ const Operation kOperations[] = {
      arrayRecord},
 
     {"CreateGlobalSpare", asItIs,
-     [](FaultSweep& s) { return s.lib.createGlobalSpare(s.at(*s.d[3])); },
-     [](const FaultSweep& s) {
-         return Own{{s.d[3]}, {}};
-     },
-     nothing},
+     [](FaultSweep& s) { return s.lib.createGlobalSpare(s.at(*s.d[3])); }, firstFreeDrive, nothing},
     {"DeleteGlobalSpare", asItIs, [](FaultSweep& s) { return s.lib.deleteSpare(s.at(*s.d[7])); },
      [](const FaultSweep& s) {
          return Own{{s.d[7]}, {}};
      },
      nothing},
-    {"CreateDedicatedSpare", asItIs,
-     [](FaultSweep& s) { return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)}); },
-     [](const FaultSweep& s) {
-         return Own{{s.d[0], s.d[1], s.d[3]}, {&s.mirror}};
-     },
+    {"CreateDedicatedSpare", asItIs, dedicateFirstFreeDrive, mirrorMembersAndFirstFreeDrive,
      nothing},
     {"DeleteDedicatedSpare", asItIs, [](FaultSweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); },
      mirrorMembersAndSpare, nothing},
-    {"CreateDedicatedSpareOnSata", onSata,
-     [](FaultSweep& s) { return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)}); },
-     [](const FaultSweep& s) {
-         return Own{{s.d[0], s.d[1], s.d[3]}, {&s.mirror}};
-     },
+    {"CreateDedicatedSpareOnSata", onSata, dedicateFirstFreeDrive, mirrorMembersAndFirstFreeDrive,
      nothing},
     {"DeleteDedicatedSpareOnSata", onSata,
      [](FaultSweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); }, mirrorMembersAndSpare,
@@ -563,15 +556,9 @@ const Operation kOperations[] = {
      [](FaultSweep& s) {
          return s.lib.setPhysicalDriveCache(s.at(*s.d[3]), EnumHardDriveCacheMode::Enabled);
      },
-     [](const FaultSweep& s) {
-         return Own{{s.d[3]}, {}};
-     },
-     nothing},
+     firstFreeDrive, nothing},
     {"NexusLossTime", asItIs,
-     [](FaultSweep& s) { return s.lib.setITNexusLossTime(s.at(*s.d[3]), 500); },
-     [](const FaultSweep& s) {
-         return Own{{s.d[3]}, {}};
-     },
+     [](FaultSweep& s) { return s.lib.setITNexusLossTime(s.at(*s.d[3]), 500); }, firstFreeDrive,
      pageReadAgainOrPhys},
     {"NexusLossTimeOfAll",
      [](FaultSweep& s) {
