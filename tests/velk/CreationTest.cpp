@@ -33,11 +33,11 @@ TEST_F(Creation, WritesEachMemberItsRecordAndThenDefinesTheArray) {
     ASSERT_THAT(create(spec), IsSuccess());
 
     // The controller's units, then each member's record and partition table, before any write.
-    ASSERT_THAT(sent(), ElementsAre(Op::Capabilities, Op::Configuration, Op::ReadMetadata, Op::Read,
-                                    Op::ReadMetadata, Op::Read, Op::Block, Op::Block,
-                                    Op::WriteMetadata, Op::WriteMetadata, Op::DefineLogicalDevice,
-                                    Op::DefineArray, Op::SetCache, Op::Block, Op::Initialise,
-                                    Op::SetPriority));
+    ASSERT_THAT(sent(),
+                ElementsAre(Op::Capabilities, Op::Configuration, Op::ReadMetadata, Op::Read,
+                            Op::ReadMetadata, Op::Read, Op::Block, Op::Block, Op::WriteMetadata,
+                            Op::WriteMetadata, Op::DefineLogicalDevice, Op::DefineArray,
+                            Op::SetCache, Op::Block, Op::Initialise, Op::SetPriority));
     const sim::Array& array = *controller.arrays().at(0);
 
     Bytes record =
@@ -234,7 +234,7 @@ TEST_F(Creation, AFailureStopsThereAndLeavesBlockedOnlyWhatIsBeingInitialised) {
         std::uint32_t step;
         Ops afterwards;
     } cases[] = {
-        {3, 20, restored}, {4, 20, restored}, {5, 30, restored},  {6, 40, both},
+        {3, 20, restored}, {4, 20, restored}, {5, 30, restored}, {6, 40, both},
         {7, 0, {}},        {8, 0, {}},        {9, 0, {Unblock}}, {10, 0, {}},
     };
     for (const auto& c : cases) {

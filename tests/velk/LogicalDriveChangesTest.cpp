@@ -219,8 +219,8 @@ TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWiped) {
     controller.fail({Write});
 
     EXPECT_THAT(lib.deleteLogicalDrive(addrOfSingle(single)), IsSuccess());
-    EXPECT_THAT(sent(),
-                ElementsAre(Configuration, ReadMetadata, Block, WriteMetadata, Write, ReleaseSingle));
+    EXPECT_THAT(sent(), ElementsAre(Configuration, ReadMetadata, Block, WriteMetadata, Write,
+                                    ReleaseSingle));
     EXPECT_EQ(single.role, Role::Free);
 }
 
