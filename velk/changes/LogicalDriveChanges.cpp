@@ -74,8 +74,7 @@ void wipeMembers(const VelkBasicLogicalDrive& logicalDrive) {
 }  // namespace
 
 Ret VelkBasicLogicalDrive::identifyDevice(bool on) {
-    for (HardDrive* member : hardDrives) member->identifyDevice(on);
-    return Ret();
+    return VelkHardDrive::identifyEach(hardDrives, on);
 }
 
 Ret VelkBasicLogicalDrive::setWriteCacheEnable(bool on) {
@@ -83,9 +82,12 @@ Ret VelkBasicLogicalDrive::setWriteCacheEnable(bool on) {
     return ZyrDriveCacheSettings(getAdapterID(), path_, on ? On : Off).send();
 }
 
+// The firmware's request only sets the mark, and moves it from another array: it cannot clear it.
 Ret VelkBasicLogicalDrive::setBootable(bool flag) {
-    if (!controller().hasFeature(FeatureEnum::featMarkArrayBootable)) return notSupported();
-    return ZyrMarkArrayBootable(getAdapterID(), path_).send(flag);
+    if (!flag || !controller().hasFeature(FeatureEnum::featMarkArrayBootable)) {
+        return notSupported();
+    }
+    return ZyrMarkArrayBootable(getAdapterID(), path_).send(true);
 }
 
 Ret VelkBasicLogicalDrive::setState(EnumLogicalDeviceState target) {

@@ -149,6 +149,22 @@ TEST_F(SES2, IdentifiesTheDrivesOfALogicalDriveOrAController) {
     EXPECT_THAT(second.identifiedSlots(), IsEmpty());
 }
 
+TEST_F(SES2, ALogicalDriveOrAControllerFailsOnlyIfNoneOfItsDrivesLit) {
+    const std::vector<Disk*> outside = controller.addDisks(3, {.channel = 1});
+    const sim::Array& apart = controller.addArray(Level::Raid1, {outside[0], outside[1]});
+    const sim::Array& half = controller.addArray(Level::Raid1, {disks[0], outside[2]});
+    rebuild();
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(apart), kOn), HasCode(-2));
+    EXPECT_THAT(lib.identifyDevice(addrOf(half), kOn), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1));
+
+    ++shelf.generation;
+    EXPECT_THAT(lib.identifyDevice(addrOf(half), kOff), HasCode(-2));
+    EXPECT_THAT(lib.identifyDevice(controllerAddr, kOn), HasCode(-2));
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1));
+}
+
 TEST_F(SES2, SataDrivesAreInTheSlotOfTheirPortOrLeftToTheOtherManagers) {
     controller.interface = Interface::SataOnSas;
     disks[0]->port = 1;
