@@ -137,10 +137,13 @@ std::optional<UnitWalk::Place> UnitWalk::locate(const ZyrDeviceConfigPage& unit,
     const std::optional<_LDTree> path = adapter_.pathOf(unit.getDT_Path());
     if (!path) return std::nullopt;
 
+    // Where it is asked for, the reported ID may be another drive's: a drive without its own would
+    // show twice, and a change to it would reach the other.
     std::uint16_t deviceID = unit.getDT_ReportedId();
     if (askTrueID) {
         const ZyrGetTrueID request(adapter_.getAdapterID(), adapter_.getPath(), *path);
-        if (request.isCommandOK()) deviceID = request.getTrueID();
+        if (!request.isCommandOK()) return std::nullopt;
+        deviceID = request.getTrueID();
     }
 
     Channel* channel = adapter_.getChannel(unit.getDT_ReportedBus());

@@ -16,7 +16,8 @@ class ZyrControllerConfig;
 class ZyrDeviceConfigPage;
 
 /// Goes through a controller's list of units, and puts each array, disk and other device into the
-/// tree. The channels must be there already. A unit that cannot be built is left out.
+/// tree. The channels must be there already. A unit that cannot be built is left out, and so is a
+/// disk or spare of a SCSI or SATA controller whose ID on the bus cannot be learnt.
 class UnitWalk {
 public:
     /// `interface` is the controller's AT_PhysInterface.
