@@ -1,5 +1,6 @@
 #include "simulator/Sandbox.h"
 #include "tests/support/CapturedStream.h"
+#include "tests/support/Files.h"
 #include "tests/support/FlashImages.h"
 #include "tests/velk/VelkTest.h"
 #include "velk/device/VelkHardDrive.h"
@@ -62,6 +63,42 @@ TEST_F(SES2, EnclosuresAreNumberedByLogicalIDAndLocateTheirDrives) {
     EXPECT_THAT(elementOf(*disks[0]), Has("enclosureID=1 slotID=11"));
     EXPECT_THAT(elementOf(*disks[1]), Has("enclosureID=1 slotID=13"));
     EXPECT_THAT(elementOf(far), Has("enclosureID=0 slotID=1"));
+}
+
+// Its drives would otherwise be looked for in the enclosure that takes its number.
+TEST_F(SES2, WhileOneEnclosureCannotBeReadNoneIsNumbered) {
+    Disk& far = controller.addDisk({.channel = 1});
+    shelf.logicalId = 0xB;
+    SesEnclosure& unread = controller.addSes({&far});
+    unread.logicalId = 0xA;
+    const struct {
+        const char* why;
+        Match fault;
+    } cases[] = {
+        {"its inquiry", {.op = Op::Inquiry, .device = &unread}},
+        {"its pages", {.op = Op::ReceiveDiagnostic, .device = &unread}},
+        {"its configuration page",
+         {.op = Op::ReceiveDiagnostic, .device = &unread, .where = readOfPage(1).where}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile("/var/log/krerror.txt");
+        controller.clearFaults();
+        controller.fail(c.fault);
+        rebuild();
+
+        for (const Disk* disk : {disks[0], disks[1], disks[2], &far}) {
+            EXPECT_THAT(elementOf(*disk), Has("enclosureID=2147483647 slotID=2147483647"));
+        }
+        EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                    testing::HasSubstr("the SES-2 enclosure at channel 0, ID 4 of controller 0 "
+                                       "cannot be read; no enclosure of it is numbered"));
+    }
+
+    controller.clearFaults();
+    rebuild();
+    EXPECT_THAT(elementOf(*disks[0]), Has("enclosureID=1"));
+    EXPECT_THAT(elementOf(far), Has("enclosureID=0"));
 }
 
 TEST_F(SES2, IsBuiltFromThePagesThatItListsAndGives) {
