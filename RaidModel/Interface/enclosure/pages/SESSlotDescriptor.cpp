@@ -21,6 +21,14 @@ constexpr int kDescriptorTypeShift = 6;
 
 const Layout& layoutOf(const SESSlotDescriptor& slot) { return slot.eip() ? kIndexed : kPlain; }
 
+/// The size of the first descriptor of `rest`, which may be more than `rest` holds.
+std::size_t sizeOfFirst(ByteView rest) { return kUncounted + rest.u8(kLength); }
+
+/// An overall descriptor is too short to give an element index.
+bool isIndexed(ByteView rest) {
+    return rest.flag(kFlags, kEIP) && sizeOfFirst(rest) > kOverallSize;
+}
+
 }  // namespace
 
 bool SESSlotDescriptor::isSAS() const {
@@ -59,18 +67,6 @@ SESPhyDescriptor SESSlotDescriptor::phy(std::size_t index) const {
     return SESPhyDescriptor(bytes_.sub(layoutOf(*this).firstPhy + index * SESPhyDescriptor::kSize));
 }
 
-namespace {
-
-/// The size of the first descriptor of `rest`, which may be more than `rest` holds.
-std::size_t sizeOfFirst(ByteView rest) { return kUncounted + rest.u8(kLength); }
-
-/// An overall descriptor is too short to give an element index.
-bool isIndexed(ByteView rest) {
-    return rest.flag(kFlags, kEIP) && sizeOfFirst(rest) > kOverallSize;
-}
-
-}  // namespace
-
 SESSlotDescriptorReader::SESSlotDescriptorReader(ByteView page) : rest_(SESPage(page).body()) {
     for (ByteView rest = rest_; rest.holds(0, sizeOfFirst(rest));
          rest = rest.sub(sizeOfFirst(rest))) {
@@ -81,8 +77,9 @@ SESSlotDescriptorReader::SESSlotDescriptorReader(ByteView page) : rest_(SESPage(
 }
 
 void SESSlotDescriptorReader::skipIndexed() {
-    while (rest_.holds(0, sizeOfFirst(rest_)) && isIndexed(rest_))
+    while (rest_.holds(0, sizeOfFirst(rest_)) && isIndexed(rest_)) {
         rest_ = rest_.sub(sizeOfFirst(rest_));
+    }
 }
 
 void SESSlotDescriptorReader::skipOverallDescriptor() {
