@@ -27,10 +27,15 @@ public:
 
     // Controllers
 
-    /// Only the adapter ID counts, as for the next two.
+    /// Only the adapter ID counts, as for the next two. RAID 10 with an odd number of members is
+    /// refused with -2 and API code 3, an extent that reaches into the sectors reserved at either
+    /// end of its drive (reservedSectorsAtStart and reservedSectorsAtEnd in the document) with -2
+    /// and API code 7.
     Ret createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) override;
+    /// Fails with the answer of the first record that cannot be read, and leaves `imageOUT` alone.
     Ret getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) override;
-    /// The source must be Snapshot. A restore makes arrays anew: it brings back no data.
+    /// The source must be Snapshot. A restore onto free drives makes its arrays anew: it brings
+    /// back no data.
     Ret setControllerConfiguration(const Addr& addrIN, EnumConfigurationSource sourceIN,
                                    const Buffer& imageIN) override;
 
@@ -65,7 +70,8 @@ public:
     Ret synchronizeLogicalDrive(const Addr& addrIN, bool repairIN) override;
     /// Wipes the members before it deletes: after a failure, they may be wiped all the same.
     Ret deleteLogicalDrive(const Addr& addrIN) override;
-    /// Marks it as the boot drive, whatever `bootableIN` says.
+    /// Marks it as the boot drive, and takes the mark from any other. False answers -1: the mark
+    /// can be moved, but not removed.
     Ret setLogicalDriveBootable(const Addr& addrIN, bool bootableIN) override;
 
     using MebraLibPlugin::setLogicalDriveState;
@@ -98,7 +104,11 @@ public:
     /// already with -2 and API code 6.
     virtual Ret createDedicatedSpare(const Addr& addrIN, const AddrCollection& logicalDrivesIN);
 
-    /// Physical device, logical drive or controller.
+    /// Physical device, logical drive or controller. A logical drive or a controller switches the
+    /// lights of all its drives, and succeeds if at least one of them took the request; else the
+    /// answer is the last drive's failure. A light in an SES-2 enclosure, and an SES-2 enclosure's
+    /// own, stays on until it is turned off; in SAF-TE and SES enclosures the first event poll
+    /// after 15 minutes turns it off.
     Ret identifyDevice(const Addr& addrIN, EnumIdentifyOption optionIN) override;
 
     /// A physical device, or a controller for all its SAS devices that let the time be changed:

@@ -114,6 +114,9 @@ Bytes SesEnclosure::inquiryData() const {
 
 Reply SesEnclosure::receive(std::uint8_t code) {
     if (std::ranges::count(pages, code) == 0) return sense::invalidCommandField();
+    if (const auto given = givenPages.find(code); given != givenPages.end()) {
+        return success(given->second);
+    }
 
     Bytes page{code};
     put(page, kGeneration, generation);
@@ -172,18 +175,23 @@ Bytes SesEnclosure::additionalStatus() const {
     constexpr Field kLength = u8(1);
 
     Bytes body;
-    std::uint8_t index = 0;
+    // The element index counts the elements of every type, but not the overall ones.
+    std::uint8_t index = 0, position = 0;
     for (const Group& group : groups) {
-        if (!isSlot(group.type)) continue;
+        if (!isSlot(group.type)) {
+            index += group.elements.size();
+            continue;
+        }
         for (const Element& slot : group.elements) {
             const std::uint8_t protocol = slot.sas ? kSas : kFibreChannel;
-            const std::uint8_t indexed = protocol | kIndexPresent, bay = firstBay + index;
+            const std::uint8_t indexed = protocol | kIndexPresent, bay = firstBay + position;
             Bytes descriptor = reportsBays ? Bytes{indexed, 0, 0, index, kOnePhy, 0, 0, bay}
                                            : Bytes{protocol, 0, kOnePhy, 0};
             append(descriptor, phyDescriptor(slot, sasAddress));
             put(descriptor, kLength, descriptor.size() - kLength.offset - kLength.size);
             append(body, descriptor);
             ++index;
+            ++position;
         }
     }
     return body;

@@ -56,6 +56,9 @@ public:
     bool reportsBays = true;  ///< the bay of a slot is its position plus `firstBay`
     int firstBay = 0;
     Download download;
+    /// Pages sent whole, as they stand, in place of those made from `groups`; the requests that
+    /// change something still act on the groups.
+    std::map<std::uint8_t, Bytes> givenPages;
 
     Element& slot(std::size_t position) { return groups.front().elements.at(position); }
     /// The first element of a type.

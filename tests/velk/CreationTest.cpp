@@ -196,7 +196,20 @@ TEST_F(Creation, RefusesUnfitDrivesAndExtentsWithoutWriting) {
     expectRefused("no blocks", mirror(d[1], 0), 12);
     expectRefused("a chunk beyond 32 bits", specOf(Raid1, huge, k2To32), 12);
 
-    EXPECT_THAT(create(mirror(d[1], kCoerced, kBlocks - kCoerced)), IsSuccess());
+    EXPECT_THAT(create(mirror(d[1], kCoerced, kBlocks - kCoerced - controller.reservedAtEnd)),
+                IsSuccess());
+}
+
+TEST_F(Creation, LeavesTheSectorsThatHoldTheRecordsAlone) {
+    controller.reservedAtStart = 64;
+    rebuild();
+    const std::uint64_t end = d[0]->blocks - controller.reservedAtEnd;
+
+    expectRefused("into the start", specOf(Raid1, {d[0], d[1]}, 1000, 63), 7);
+    expectRefused("into the end", specOf(Raid1, {d[0], d[1]}, 1000, end - 999), 7);
+    expectRefused("over both", specOf(Raid1, {d[0], d[1]}, d[0]->blocks), 7);
+    EXPECT_THAT(create(specOf(Raid1, {d[0], d[1]}, 1000, 64)), IsSuccess());
+    EXPECT_THAT(create(specOf(Raid1, {d[2], d[3]}, 1000, end - 1000)), IsSuccess());
 }
 
 TEST_F(Creation, NeverRecordsATotalThatIsCutShort) {

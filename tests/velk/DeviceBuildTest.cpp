@@ -58,11 +58,27 @@ TEST_F(DeviceBuild, ReachesADiskOnAParallelBusByItsTrueId) {
         EXPECT_THAT(rebuild().only("HardDrive"), Has("deviceID=3 LDPath=001"));
         EXPECT_EQ(objectOf(disk).getPhysicalPath(), (_LDTree{0, 0, 0, 0, 3}));
     }
+}
 
-    const Disk& other = controller.addDisk({.id = 2});
-    controller.fail({Op::TrueId});
-    rebuild();
-    EXPECT_THAT(elementOf(other), Has("LDPath=002"));
+// Its unit page names the ID of the drive in front of it, so that taking that ID would show the
+// other drive twice, and send a change of either to the wrong one.
+TEST_F(DeviceBuild, LeavesOutADiskOrSpareWhoseTrueIdCannotBeHad) {
+    controller.addDisk({.id = 1});
+    Disk& behind = controller.addDisk({.id = 3, .reportedId = 1});
+    Disk& spare = controller.addDisk({.id = 4, .reportedId = 1});
+    controller.makeSpare(spare);
+    behind.partition();
+    for (const Interface interface : {Interface::Scsi, Interface::Sata}) {
+        SCOPED_TRACE(static_cast<int>(interface));
+        controller.interface = interface;
+        controller.clearFaults();
+        controller.fail({.op = Op::TrueId, .nth = 2});
+        controller.fail({.op = Op::TrueId, .nth = 3});
+        EXPECT_THAT(rebuild().all("HardDrive"), ElementsAre(Has("deviceID=1 LDPath=001 state=0")));
+    }
+
+    controller.interface = Interface::Sas;
+    EXPECT_THAT(rebuild().all("HardDrive"), SizeIs(3));
 }
 
 TEST_F(DeviceBuild, FindsTheSerialNumberWhereTheMakerKeepsIt) {

@@ -47,7 +47,13 @@ TEST_F(LogicalDriveChanges, SettingsAreOneRequestEach) {
     expectSent(lib.synchronizeLogicalDrive(addr, false), Verify, 2, 0x01);
     expectSent(lib.synchronizeLogicalDrive(addr, true), Verify, 2, 0x03);
     expectSent(lib.setTaskPriority(addr, 99, EnumPriorityLevel::High), SetPriority, 8, 0x40);
-    expectSent(lib.setLogicalDriveBootable(addr, false), MarkBootable, 0, 0xA8);
+    expectSent(lib.setLogicalDriveBootable(addr, true), MarkBootable, 0, 0xA8);
+
+    // The request can only set the mark.
+    EXPECT_THAT(lib.setLogicalDriveBootable(addrOf(other), false), HasCode(-1));
+    EXPECT_THAT(sent(), IsEmpty());
+    EXPECT_TRUE(mirror.bootable);
+    EXPECT_FALSE(other.bootable);
 
     controller.capabilities.markBootable = false;
     rebuild();

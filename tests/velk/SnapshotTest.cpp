@@ -84,6 +84,56 @@ TEST_F(Snapshot, IsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(large.getByte(recordAt(1)), 0xAB);
 }
 
+TEST_F(Snapshot, FailsWithTheFirstRecordThatCannotBeReadAndHandsOutNothing) {
+    const Disks d = controller.addDisks(5);
+    const sim::Array& mirror = addArray(Level::Raid1, {d[0], d[1]});
+    controller.makeSpare(*d[2]);
+    controller.makeSingle(*d[3]);
+    const struct {
+        const char* why;
+        Interface interface;
+        Match read;
+        Reply reply;
+        int code;
+    } cases[] = {
+        {"an array's",
+         Interface::Sas,
+         {.op = Op::ArrayMetadata, .array = &mirror},
+         ioctlError(EIO),
+         -4},
+        {"a spare's",
+         Interface::Sas,
+         {.op = Op::ReadMetadata, .device = d[2]},
+         firmwareStatus(),
+         -5},
+        {"a single drive's",
+         Interface::Sas,
+         {.op = Op::ReadMetadata, .device = d[3]},
+         firmwareStatus(),
+         -5},
+        {"a drive's",
+         Interface::Sata,
+         {.op = Op::ReadMetadata, .device = d[1]},
+         ioctlError(EIO),
+         -4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller.interface = c.interface;
+        rebuild();
+        controller.fail(c.read, c.reply);
+        Buffer buffer(ByteView(Bytes(0x4000, 0xAB)));
+
+        EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, buffer), HasCode(c.code));
+        EXPECT_THAT(Bytes(buffer.view().begin(), buffer.view().end()), Each(0xAB));
+        controller.clearFaults();
+    }
+
+    // A drive that is not ready, and one that holds no array's record, are passed over.
+    d[0]->ready = false;
+    EXPECT_EQ(get(save(), le32(12)), 3u);
+}
+
 TEST_F(Snapshot, RestoresEveryKindOfUnitOnASasController) {
     const Disks d = controller.addDisks(10);
     for (Disk* disk : {d[0], d[1]}) disk->writeCache = true;

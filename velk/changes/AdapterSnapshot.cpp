@@ -21,19 +21,24 @@ std::vector<std::uint8_t> bytesOf(const ZyrMetaData& metadata) {
     return {metadata.getMD().begin(), metadata.getMD().end()};
 }
 
-void saveDrive(const VelkHardDrive& drive, Type type, Records& records) {
+// A record that cannot be read fails the snapshot: one without it would restore the rest of the
+// configuration and silently lose the array. A record without the signature holds no array.
+Ret saveDrive(const VelkHardDrive& drive, Type type, Records& records) {
+    if (!drive.isUnitReady()) return Ret();
     ZyrMetaData metadata = drive.controller().blankMetaData();
-    if (!drive.isUnitReady() || failed(drive.readMetaData(metadata))) return;
-    if (!metadata.hasOwnSignature()) return;
+    if (Ret ret = drive.readMetaData(metadata); failed(ret)) return ret;
+    if (!metadata.hasOwnSignature()) return Ret();
 
     SnapshotRecord record{type, drive.getPhysicalPath(), bytesOf(metadata)};
     if (type == Type::Unit) record.interfaces = {drive.getInterfaceType()};
     records.push_back(std::move(record));
+    return Ret();
 }
 
-void saveArray(const VelkBasicLogicalDrive& array, Records& records) {
+Ret saveArray(const VelkBasicLogicalDrive& array, Records& records) {
     ZyrMetaData metadata = array.controller().blankMetaData();
-    if (failed(array.readMetaData(metadata)) || !metadata.hasOwnSignature()) return;
+    if (Ret ret = array.readMetaData(metadata); failed(ret)) return ret;
+    if (!metadata.hasOwnSignature()) return Ret();
 
     SnapshotRecord record{Type::Unit, array.getPath(), bytesOf(metadata)};
     for (const VelkHardDrive* member : array.getMemberDrives()) {
@@ -41,39 +46,44 @@ void saveArray(const VelkBasicLogicalDrive& array, Records& records) {
         record.writeCache = member->getWriteCacheEnable();
     }
     records.push_back(std::move(record));
+    return Ret();
 }
 
-Records saveDrives(VelkAdapter& adapter) {
-    Records records;
+Ret saveDrives(VelkAdapter& adapter, Records& records) {
     for (const auto* drive : allOf<VelkHardDrive>(&adapter)) {
-        saveDrive(*drive, Type::Drive, records);
+        if (Ret ret = saveDrive(*drive, Type::Drive, records); failed(ret)) return ret;
     }
-    return records;
+    return Ret();
 }
 
-Records saveUnits(VelkAdapter& adapter) {
-    Records records;
+Ret saveUnits(VelkAdapter& adapter, Records& records) {
     for (const auto* array : allOf<VelkBasicLogicalDrive>(&adapter)) {
         const bool isOptimal = array->getState() == EnumLogicalDeviceState::Optimal;
-        if (isOptimal && !array->isSingleDrive()) saveArray(*array, records);
+        if (!isOptimal || array->isSingleDrive()) continue;
+        if (Ret ret = saveArray(*array, records); failed(ret)) return ret;
     }
     for (const auto* drive : allOf<VelkHardDrive>(&adapter)) {
-        if (isSpare(*drive) || drive->isConfiguredSingle()) saveDrive(*drive, Type::Unit, records);
+        if (!isSpare(*drive) && !drive->isConfiguredSingle()) continue;
+        if (Ret ret = saveDrive(*drive, Type::Unit, records); failed(ret)) return ret;
     }
-    return records;
+    return Ret();
 }
 
-Records saveAll(VelkAdapter& adapter) {
+Ret saveAll(VelkAdapter& adapter, Records& records) {
     using enum EnumChannelType;
     const EnumChannelType type = adapter.getChannelType();
-    if (type == SAS || !allOf<VelkSataOnSASChannel>(&adapter).empty()) return saveUnits(adapter);
-    return type == SCSI || type == SATA ? saveDrives(adapter) : Records();
+    if (type == SAS || !allOf<VelkSataOnSASChannel>(&adapter).empty()) {
+        return saveUnits(adapter, records);
+    }
+    return type == SCSI || type == SATA ? saveDrives(adapter, records) : Ret();
 }
 
 }  // namespace
 
 Ret VelkAdapter::getConfiguration(Buffer& buffer) {
-    const std::vector<std::uint8_t> snapshot = encodeSnapshot(saveAll(*this));
+    Records records;
+    if (Ret ret = saveAll(*this, records); failed(ret)) return ret;
+    const std::vector<std::uint8_t> snapshot = encodeSnapshot(records);
     if (snapshot.size() > buffer.getSize()) return Ret(Ret::kResourceFailure);
     buffer.mutableView().setBytes(0, snapshot);
     return Ret();

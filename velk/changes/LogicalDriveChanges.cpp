@@ -99,8 +99,7 @@ void wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& 
 }  // namespace
 
 Ret VelkBasicLogicalDrive::identifyDevice(bool on) {
-    for (HardDrive* member : hardDrives) member->identifyDevice(on);
-    return Ret();
+    return VelkHardDrive::identifyEach(hardDrives, on);
 }
 
 Ret VelkBasicLogicalDrive::setWriteCacheEnable(bool on) {
@@ -113,10 +112,13 @@ Ret VelkBasicLogicalDrive::sendCacheSetting(bool on) {
     return ZyrDriveCacheSettings(getAdapterID(), path_, on ? On : Off).send();
 }
 
+// The firmware's request only sets the mark, and moves it from another array: it cannot clear it.
 Ret VelkBasicLogicalDrive::setBootable(bool flag) {
-    if (!controller().hasFeature(FeatureEnum::featMarkArrayBootable)) return notSupported();
+    if (!flag || !controller().hasFeature(FeatureEnum::featMarkArrayBootable)) {
+        return notSupported();
+    }
     if (Ret ret = confirmLogicalDrive(*this); failed(ret)) return ret;
-    return ZyrMarkArrayBootable(getAdapterID(), path_).send(flag);
+    return ZyrMarkArrayBootable(getAdapterID(), path_).send(true);
 }
 
 Ret VelkBasicLogicalDrive::setState(EnumLogicalDeviceState target) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "RaidModel/Interface/channel/Channel.h"
+#include "foundation/log/Log.h"
 #include "transport/config/ZyrAdapterConfigPage.h"
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
@@ -74,10 +75,14 @@ void UnitWalk::addNonDisk(const ZyrDeviceConfigPage& unit) {
         return;
     }
 
-    auto device = buildDevice(EnumPhysicalDeviceType{record.getSD_SCSIDevType()}, *place);
-    if (auto* enclosure = objectCast<SES2EnclosureDevice>(device.get())) {
-        enclosure->determineSlotIDMethod();
-    }
+    const EnumPhysicalDeviceType type{record.getSD_SCSIDevType()};
+    auto device = buildDevice(type, *place);
+    auto* enclosure = objectCast<SES2EnclosureDevice>(device.get());
+    if (enclosure) enclosure->determineSlotIDMethod();
+    // Without its pages, an enclosure has no logical ID to be numbered by.
+    const bool isUnread = type == EnumPhysicalDeviceType::SES2Enclosure &&
+                          (!enclosure || *enclosure->getEnclosureLogicalID() == '\0');
+    if (isUnread && !unreadEnclosure_) unreadEnclosure_ = place;
     place->channel->addChild(device.release());
 }
 
@@ -126,10 +131,13 @@ std::optional<UnitWalk::Place> UnitWalk::locate(const ZyrDeviceConfigPage& unit,
     const std::optional<_LDTree> path = adapter_.pathOf(unit.getDT_Path());
     if (!path) return std::nullopt;
 
+    // Where it is asked for, the reported ID may be another drive's: a drive without its own would
+    // show twice, and a change to it would reach the other.
     std::uint16_t deviceID = unit.getDT_ReportedId();
     if (askTrueID) {
         const ZyrGetTrueID request(adapter_.getAdapterID(), adapter_.getPath(), *path);
-        if (request.isCommandOK()) deviceID = request.getTrueID();
+        if (!request.isCommandOK()) return std::nullopt;
+        deviceID = request.getTrueID();
     }
 
     Channel* channel = adapter_.getChannel(unit.getDT_ReportedBus());
@@ -142,8 +150,18 @@ std::optional<UnitWalk::Place> UnitWalk::locate(const ZyrDeviceConfigPage& unit,
 }
 
 // By logical ID, so that the numbers do not depend on the cabling. An enclosure that is reached in
-// two ways shows as two devices, of which only the first is numbered.
+// two ways shows as two devices, of which only the first is numbered. A number is a rank among all
+// the controller's enclosures, so while one of them cannot be read, any number could be another's,
+// and a drive would be looked for in the wrong enclosure.
 void UnitWalk::numberEnclosures() {
+    if (unreadEnclosure_) {
+        VelkErrorPrintf(__FILE__, __LINE__,
+                        "*** Enclosure Error: the SES-2 enclosure at channel %u, ID %u of "
+                        "controller %d cannot be read; no enclosure of it is numbered ***",
+                        static_cast<unsigned>(unreadEnclosure_->channel->getChannelID()),
+                        static_cast<unsigned>(unreadEnclosure_->deviceID), adapter_.getAdapterID());
+        return;
+    }
     std::map<std::string_view, SES2EnclosureDevice*> byLogicalID;
     for (SES2EnclosureDevice* enclosure : adapter_.descendants<SES2EnclosureDevice>()) {
         byLogicalID.try_emplace(enclosure->getEnclosureLogicalID(), enclosure);

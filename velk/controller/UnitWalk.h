@@ -16,7 +16,9 @@ class ZyrControllerConfig;
 class ZyrDeviceConfigPage;
 
 /// Goes through a controller's list of units, and puts each array, disk and other device into the
-/// tree. The channels must be there already. A unit that cannot be built is left out.
+/// tree. The channels must be there already. A unit that cannot be built is left out, and so is a
+/// disk or spare of a SCSI or SATA controller whose ID on the bus cannot be learnt. While one of
+/// its SES-2 enclosures cannot be read, none is numbered, and the error log says so.
 class UnitWalk {
 public:
     /// `interface` is the controller's AT_PhysInterface.
@@ -49,4 +51,6 @@ private:
     VelkConfig& config_;
     /// Whether the ID in a disk's unit page may differ from its ID on the bus.
     bool disksHaveTrueIDs_;
+    /// The first SES-2 enclosure whose pages could not be read.
+    std::optional<Place> unreadEnclosure_;
 };

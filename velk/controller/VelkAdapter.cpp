@@ -95,8 +95,7 @@ Ret VelkAdapter::getProgress(Progress& progress) {
 }
 
 Ret VelkAdapter::identifyDevice(bool on) {
-    for (VelkHardDrive* drive : allOf<VelkHardDrive>(this)) drive->identifyDevice(on);
-    return Ret();
+    return VelkHardDrive::identifyEach(allOf<HardDrive>(this), on);
 }
 
 Ret VelkAdapter::scanForDrives(bool inBackground) {

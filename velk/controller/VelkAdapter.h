@@ -64,7 +64,7 @@ public:
     using Adapter::getProgress;
     /// The task of the first logical drive that reports one. Always succeeds.
     Ret getProgress(Progress& progress) override;
-    /// Switches the light of every hard drive, and succeeds whatever they answer.
+    /// Switches the light of every hard drive, and succeeds if one of them took the request.
     Ret identifyDevice(bool on) override;
     Ret scanForDrives(bool inBackground) override;
     using Adapter::createLogicalDrive;
@@ -73,6 +73,7 @@ public:
 
     /// Puts a snapshot of the arrays, spares and single drives at the start of `buffer`, or answers
     /// kResourceFailure if it is too small. It holds metadata records, none of the drives' data.
+    /// A record that cannot be read fails it with that read's answer, and leaves `buffer` alone.
     Ret getConfiguration(Buffer& buffer) override;
     using Adapter::setConfiguration;
     /// Restores a snapshot. That of a SCSI or SATA controller is written back to the same drives,

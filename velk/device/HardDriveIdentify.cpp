@@ -8,3 +8,13 @@ Ret VelkHardDrive::identifyDevice(bool on) {
     if (succeeded(VelkSESManager::identify(this, on))) return Ret();
     return VelkSafteManager::identify(this, on);
 }
+
+// A host that lights an array to find its drives must hear when not one of them lit.
+Ret VelkHardDrive::identifyEach(const std::vector<HardDrive*>& drives, bool on) {
+    Ret answer = badParameter();
+    for (HardDrive* drive : drives) {
+        const Ret ret = drive->identifyDevice(on);
+        if (succeeded(ret) || failed(answer)) answer = ret;
+    }
+    return answer;
+}

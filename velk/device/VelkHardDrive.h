@@ -78,6 +78,9 @@ public:
     /// Switches the light of its slot, through the first kind of enclosure that takes the request:
     /// SES-2, SES or SAF-TE. If none does, the answer is that of the last.
     Ret identifyDevice(bool on) override;
+    /// Switches the lights of all `drives`, and succeeds if at least one took the request; else
+    /// the answer is the last drive's, and kBadParameter without drives.
+    static Ret identifyEach(const std::vector<HardDrive*>& drives, bool on);
 
     bool isUnitReady() const;
     /// Reads the record in its reserved sectors. A failure leaves `record` as it was.

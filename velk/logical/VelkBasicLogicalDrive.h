@@ -74,12 +74,13 @@ public:
     /// that cannot be read. The old name stays if no member can. Refused while a task runs.
     Ret setName(const char* newName) override;
     Ret setWriteCacheEnable(bool on);
-    /// Marks it as the boot drive whatever `flag` says: the mark can be moved, but not removed.
+    /// Marks it as the boot drive, and takes the mark from any other. kNotSupported for false: the
+    /// mark can be moved, but not removed.
     Ret setBootable(bool flag) override;
     using LogicalDrive::setState;
     /// Optimal reactivates an offline or degraded array. No other state can be asked for.
     virtual Ret setState(EnumLogicalDeviceState target);
-    /// Switches the light of every member, and succeeds whatever they answer.
+    /// Switches the light of every member, and succeeds if one of them took the request.
     Ret identifyDevice(bool on) override;
 
     using LogicalDrive::initialize;

@@ -101,7 +101,7 @@ TEST_F(SESPages, ElementsAndPhysSurviveTheDocumentWithTheirAddresses) {
 TEST_F(SESPages, ReadEachFormOfAdditionalStatus) {
     const Bytes overall = hex("06 02 00 00"), fibreChannel = hex("00 05 00 00 00 00 00");
     const Bytes unindexed = hex("86 1e 01 01") + phy(0xA1, 4);
-    const Bytes indexed = hex("96 06 00 2a 00 41 00 05");
+    const Bytes indexed = hex("96 06 00 02 00 41 00 05");
     const auto& enclosure =
         addEnclosure(PageSet{configurationPage(hex("01 03 00 00")),
                              page(0x02, hex("00 00 00 00  06 03 00 00")),
@@ -118,7 +118,7 @@ TEST_F(SESPages, ReadEachFormOfAdditionalStatus) {
                   R"( elementIndex="2147483647" descriptorType="0" bayNumber="2147483647")"));
     EXPECT_STREQ(enclosure.getSESDeviceSAS(0)->getSASPhy(0)->getSASAddress(), "00000000000000A1");
     EXPECT_THAT(documentOf(*enclosure.getSESDevice(2)),
-                HasSubstr(R"(notAllPhys="true" eip="true" invalid="true" elementIndex="42")"
+                HasSubstr(R"(notAllPhys="true" eip="true" invalid="true" elementIndex="2")"
                           R"( descriptorType="1" bayNumber="5")"));
 }
 

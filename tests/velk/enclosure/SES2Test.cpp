@@ -1,6 +1,12 @@
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include "simulator/Sandbox.h"
 #include "tests/support/CapturedStream.h"
+#include "tests/support/Files.h"
 #include "tests/support/FlashImages.h"
+#include "tests/support/Hex.h"
 #include "tests/velk/VelkTest.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/enclosure/VelkSES2EnclosureDevice.h"
@@ -62,6 +68,42 @@ TEST_F(SES2, EnclosuresAreNumberedByLogicalIDAndLocateTheirDrives) {
     EXPECT_THAT(elementOf(*disks[0]), Has("enclosureID=1 slotID=11"));
     EXPECT_THAT(elementOf(*disks[1]), Has("enclosureID=1 slotID=13"));
     EXPECT_THAT(elementOf(far), Has("enclosureID=0 slotID=1"));
+}
+
+// Its drives would otherwise be looked for in the enclosure that takes its number.
+TEST_F(SES2, WhileOneEnclosureCannotBeReadNoneIsNumbered) {
+    Disk& far = controller.addDisk({.channel = 1});
+    shelf.logicalId = 0xB;
+    SesEnclosure& unread = controller.addSes({&far});
+    unread.logicalId = 0xA;
+    const struct {
+        const char* why;
+        Match fault;
+    } cases[] = {
+        {"its inquiry", {.op = Op::Inquiry, .device = &unread}},
+        {"its pages", {.op = Op::ReceiveDiagnostic, .device = &unread}},
+        {"its configuration page",
+         {.op = Op::ReceiveDiagnostic, .device = &unread, .where = readOfPage(1).where}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFile("/var/log/krerror.txt");
+        controller.clearFaults();
+        controller.fail(c.fault);
+        rebuild();
+
+        for (const Disk* disk : {disks[0], disks[1], disks[2], &far}) {
+            EXPECT_THAT(elementOf(*disk), Has("enclosureID=2147483647 slotID=2147483647"));
+        }
+        EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                    testing::HasSubstr("the SES-2 enclosure at channel 0, ID 4 of controller 0 "
+                                       "cannot be read; no enclosure of it is numbered"));
+    }
+
+    controller.clearFaults();
+    rebuild();
+    EXPECT_THAT(elementOf(*disks[0]), Has("enclosureID=1"));
+    EXPECT_THAT(elementOf(far), Has("enclosureID=0"));
 }
 
 TEST_F(SES2, IsBuiltFromThePagesThatItListsAndGives) {
@@ -147,6 +189,22 @@ TEST_F(SES2, IdentifiesTheDrivesOfALogicalDriveOrAController) {
     EXPECT_THAT(lib.identifyDevice(addrOf(mirror), kOff), IsSuccess());
     EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(0, 1));
     EXPECT_THAT(second.identifiedSlots(), IsEmpty());
+}
+
+TEST_F(SES2, ALogicalDriveOrAControllerFailsOnlyIfNoneOfItsDrivesLit) {
+    const std::vector<Disk*> outside = controller.addDisks(3, {.channel = 1});
+    const sim::Array& apart = controller.addArray(Level::Raid1, {outside[0], outside[1]});
+    const sim::Array& half = controller.addArray(Level::Raid1, {disks[0], outside[2]});
+    rebuild();
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(apart), kOn), HasCode(-2));
+    EXPECT_THAT(lib.identifyDevice(addrOf(half), kOn), IsSuccess());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1));
+
+    ++shelf.generation;
+    EXPECT_THAT(lib.identifyDevice(addrOf(half), kOff), HasCode(-2));
+    EXPECT_THAT(lib.identifyDevice(controllerAddr, kOn), HasCode(-2));
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(1));
 }
 
 TEST_F(SES2, SataDrivesAreInTheSlotOfTheirPortOrLeftToTheOtherManagers) {
@@ -310,6 +368,96 @@ TEST_F(SES2Firmware, NeedsTheDownloadPageAndSESData) {
     rebuild();
     EXPECT_THAT(flash(patternBytes(10)), HasCode(-2));
     EXPECT_THAT(controller.log, IsEmpty());
+}
+
+/// An enclosure that describes its SAS expander before its three array device slots, whose
+/// descriptors are not in their order either; its pages are as written here.
+class ExpanderFirst : public VelkTest {
+protected:
+    ExpanderFirst() {
+        SesEnclosure& shelf = controller.addSes({});
+        shelf.groups = {{0x18, {{}}}, {SesEnclosure::kArraySlot, {}}};
+        for (Disk* disk : disks) shelf.groups.back().elements.push_back({.disk = disk});
+        shelf.pages = {0x00, 0x01, 0x02, 0x0A};
+        shelf.givenPages = {{0x01, configuration}, {0x02, status}, {0x0A, additional}};
+        enclosure = &shelf;
+    }
+
+    /// The slot number of each SAS address, as sg_ses reads the pages.
+    std::map<std::string, std::string> slotsByReference() const {
+        std::ostringstream text;
+        for (const Bytes* page : {&configuration, &status, &additional}) {
+            for (const unsigned byte : *page) text << std::hex << byte / 16 << byte % 16 << '\n';
+        }
+        const std::string lines = text.str();
+        const ImageFolder folder;
+        const std::string file = folder.write("pages.hex", Bytes(lines.begin(), lines.end()));
+        FILE* pipe = popen(("sg_ses --join --status --inhex=" + file).c_str(), "r");
+        std::string output;
+        for (int c; (c = std::fgetc(pipe)) != EOF;) output += static_cast<char>(c);
+        EXPECT_EQ(pclose(pipe), 0);
+
+        std::map<std::string, std::string> slots;
+        const std::regex slot(R"(device slot number: (\d+))"),
+            address(R"(^ +SAS address: 0x(\w+))");
+        std::istringstream outputLines(output);
+        std::string number;
+        std::smatch match;
+        for (std::string line; std::getline(outputLines, line);) {
+            if (std::regex_search(line, match, slot)) number = match[1];
+            if (std::regex_search(line, match, address)) slots[match[1]] = number;
+        }
+        return slots;
+    }
+
+    const std::vector<Disk*> disks = {&controller.addDisk({.sasAddress = 0x5000C50000000A01}),
+                                      &controller.addDisk({.sasAddress = 0x5000C50000000A02}),
+                                      &controller.addDisk({.sasAddress = 0x5000C50000000A03})};
+    SesEnclosure* enclosure = nullptr;
+
+    const Bytes configuration = hex(
+        "01 00 00 34  00 00 00 01"
+        "  11 00 02 24  50 00 C5 00 00 00 0E 00"  // enclosure descriptor, logical ID
+        "  4B 4F 4C 42 52 49 58 20  4B 6F 6C 62 72 69 78 20 4B 32 34 20 20 20 20 20  30 31 30 30"
+        "  18 01 00 00  17 03 00 00");  // one SAS expander, then three array device slots
+    const Bytes status =
+        hex("02 00 00 1C  00 00 00 01"
+            "  00 00 00 00  01 00 00 00"
+            "  00 00 00 00  01 00 00 00  01 00 00 00  01 00 00 00");
+    const Bytes additional =
+        hex("0A 00 00 84  00 00 00 01"
+            // The expander, element 0, with its address and two phys that lead to no connector.
+            "  16 12 00 00  02 40 00 00  50 00 C5 00 00 00 0E 3F  FF 01  FF 02"
+            // Element 1, bay 7
+            "  16 22 00 01  01 00 00 07  10 00 00 08  50 00 C5 00 00 00 0E 3F"
+            "    50 00 C5 00 00 00 0A 01  00 00 00 00 00 00 00 00"
+            // Element 3, bay 9, before element 2
+            "  16 22 00 03  01 00 00 09  10 00 00 08  50 00 C5 00 00 00 0E 3F"
+            "    50 00 C5 00 00 00 0A 03  00 00 00 00 00 00 00 00"
+            // Element 2, bay 8
+            "  16 22 00 02  01 00 00 08  10 00 00 08  50 00 C5 00 00 00 0E 3F"
+            "    50 00 C5 00 00 00 0A 02  00 00 00 00 00 00 00 00");
+};
+
+TEST_F(ExpanderFirst, EachDriveIsInTheSlotThatItsPagesGiveIt) {
+    rebuild();
+    const std::map<std::string, std::string> reference = slotsByReference();
+    ASSERT_EQ(reference.size(), 4u) << "the expander and the three drives";
+    for (const Disk* disk : disks) {
+        char address[17];
+        std::snprintf(address, sizeof address, "%016llx",
+                      static_cast<unsigned long long>(disk->sasAddress));
+        SCOPED_TRACE(address);
+        EXPECT_THAT(elementOf(*disk), Has("enclosureID=0 slotID=" + reference.at(address)));
+    }
+
+    for (int position = 0; position < 3; ++position) {
+        EXPECT_THAT(lib.identifyDevice(addrOf(*disks[position]), EnumIdentifyOption::On),
+                    IsSuccess());
+        EXPECT_THAT(enclosure->identifiedSlots(), ElementsAre(position));
+        EXPECT_THAT(lib.identifyDevice(addrOf(*disks[position]), EnumIdentifyOption::Off),
+                    IsSuccess());
+    }
 }
 
 }  // namespace

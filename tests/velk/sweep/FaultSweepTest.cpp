@@ -608,7 +608,8 @@ const Operation kOperations[] = {
     {"IdentifyEnclosure", asItIs,
      [](FaultSweep& s) { return s.lib.identifyDevice(s.at(s.shelf), EnumIdentifyOption::On); },
      shelfOnly, nothing},
-    // An array or a controller lights its drives as it can, and answers 0.
+    // An array or a controller lights its drives as it can, and answers 0 while one of them lit:
+    // a single failed request darkens no more than one drive of the mirror.
     {"IdentifyArray", asItIs,
      [](FaultSweep& s) { return s.lib.identifyDevice(s.at(s.mirror), EnumIdentifyOption::On); },
      shelfOnly, everything},

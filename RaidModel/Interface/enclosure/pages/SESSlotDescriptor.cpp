@@ -21,6 +21,14 @@ constexpr int kDescriptorTypeShift = 6;
 
 const Layout& layoutOf(const SESSlotDescriptor& slot) { return slot.eip() ? kIndexed : kPlain; }
 
+/// The size of the first descriptor of `rest`, which may be more than `rest` holds.
+std::size_t sizeOfFirst(ByteView rest) { return kUncounted + rest.u8(kLength); }
+
+/// An overall descriptor is too short to give an element index.
+bool isIndexed(ByteView rest) {
+    return rest.flag(kFlags, kEIP) && sizeOfFirst(rest) > kOverallSize;
+}
+
 }  // namespace
 
 bool SESSlotDescriptor::isSAS() const {
@@ -59,12 +67,32 @@ SESPhyDescriptor SESSlotDescriptor::phy(std::size_t index) const {
     return SESPhyDescriptor(bytes_.sub(layoutOf(*this).firstPhy + index * SESPhyDescriptor::kSize));
 }
 
-void SESSlotDescriptorReader::skipOverallDescriptor() {
-    if (kUncounted + rest_.u8(kLength) == kOverallSize) rest_ = rest_.sub(kOverallSize);
+SESSlotDescriptorReader::SESSlotDescriptorReader(ByteView page) : rest_(SESPage(page).body()) {
+    for (ByteView rest = rest_; rest.holds(0, sizeOfFirst(rest));
+         rest = rest.sub(sizeOfFirst(rest))) {
+        if (isIndexed(rest)) {
+            indexed_.try_emplace(rest.u8(kElementIndex), rest.sub(0, sizeOfFirst(rest)));
+        }
+    }
 }
 
-SESSlotDescriptor SESSlotDescriptorReader::next() {
-    const std::size_t size = kUncounted + rest_.u8(kLength);
+void SESSlotDescriptorReader::skipIndexed() {
+    while (rest_.holds(0, sizeOfFirst(rest_)) && isIndexed(rest_)) {
+        rest_ = rest_.sub(sizeOfFirst(rest_));
+    }
+}
+
+void SESSlotDescriptorReader::skipOverallDescriptor() {
+    skipIndexed();
+    if (sizeOfFirst(rest_) == kOverallSize) rest_ = rest_.sub(kOverallSize);
+}
+
+SESSlotDescriptor SESSlotDescriptorReader::forSlot(std::uint32_t elementIndex) {
+    if (const auto found = indexed_.find(elementIndex); found != indexed_.end()) {
+        return SESSlotDescriptor(found->second);
+    }
+    skipIndexed();
+    const std::size_t size = sizeOfFirst(rest_);
     const ByteView descriptor = rest_.holds(0, size) ? rest_.sub(0, size) : ByteView();
     rest_ = rest_.sub(size);
     return SESSlotDescriptor(descriptor);

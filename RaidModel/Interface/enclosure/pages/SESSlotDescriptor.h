@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 
 #include "RaidModel/Interface/enclosure/pages/SESPage.h"
 
@@ -46,18 +47,27 @@ private:
     ByteView bytes_;
 };
 
-/// Hands out the descriptors of the additional element status page in order.
+/// Hands out the descriptors of the additional element status page to the elements. One that gives
+/// an element index goes to that element, whatever its place in the page; this way an enclosure may
+/// describe other elements than slots, such as its SAS expanders, before them. One without goes to
+/// the next slot that has none of its own, in page order.
 class SESSlotDescriptorReader {
 public:
-    explicit SESSlotDescriptorReader(ByteView page) : rest_(SESPage(page).body()) {}
+    explicit SESSlotDescriptorReader(ByteView page);
 
     /// To be called at the start of each element type: some enclosures put an empty descriptor
     /// there.
     void skipOverallDescriptor();
 
-    /// A descriptor that is not wholly there comes back empty, and so is not a SAS one.
-    SESSlotDescriptor next();
+    /// The descriptor of the slot that has this element index, which counts the elements of all
+    /// types in the order of the configuration page, overall elements not included. A descriptor
+    /// that is not wholly there comes back empty, and so is not a SAS one.
+    SESSlotDescriptor forSlot(std::uint32_t elementIndex);
 
 private:
+    /// Passes over the descriptors with an element index, which are not handed out in order.
+    void skipIndexed();
+
     ByteView rest_;
+    std::map<std::uint32_t, ByteView> indexed_;
 };

@@ -42,14 +42,14 @@ Owned<SESElement> makeSlot(std::uint32_t status, const std::string& text,
     return element;
 }
 
-/// Null when memory runs out. Only slots have a descriptor in `slots`.
-Owned<SESElement> makeElement(SESElementType type, std::uint32_t status, const std::string& text,
-                              SESSlotDescriptorReader& slots) {
+/// Null when memory runs out. Only slots take a descriptor from `slots`.
+Owned<SESElement> makeElement(SESElementType type, std::uint32_t index, std::uint32_t status,
+                              const std::string& text, SESSlotDescriptorReader& slots) {
     switch (type) {
         case SESElementType::DeviceSlot:
-            return makeSlot<SESDevice, SESDeviceSAS>(status, text, slots.next());
+            return makeSlot<SESDevice, SESDeviceSAS>(status, text, slots.forSlot(index));
         case SESElementType::ArrayDeviceSlot:
-            return makeSlot<SESArrayDevice, SESArrayDeviceSAS>(status, text, slots.next());
+            return makeSlot<SESArrayDevice, SESArrayDeviceSAS>(status, text, slots.forSlot(index));
         default: return makeOwned<SESElement>(status, text, type);
     }
 }
@@ -62,17 +62,18 @@ void SES2EnclosureDevice::initSESData() {
     SESDescriptorReader texts(descriptorPage_.view());
     SESSlotDescriptorReader slots(additionalStatusPage_.view());
     ByteView statuses = statusPage_.view().sub(SESPage::kHeaderSize);
+    std::uint32_t elementIndex = 0;  // hidden elements count too
 
     for (const auto& header : types_.headers) {
         // In each page a type starts with an entry for its elements as a whole.
         texts.next();
         slots.skipOverallDescriptor();
-        for (std::size_t i = 1; i <= header.possibleElements; ++i) {
+        for (std::size_t i = 1; i <= header.possibleElements; ++i, ++elementIndex) {
             const std::uint32_t status = statuses.le32(i * SESElementStatus::kSize);
             const std::string text(texts.next());
             if (header.type() == SESElementType::Hidden) continue;
 
-            auto element = makeElement(header.type(), status, text, slots);
+            auto element = makeElement(header.type(), elementIndex, status, text, slots);
             if (!element) return;
             addChild(element.release());
         }
