@@ -19,6 +19,8 @@ int main() {
         std::fprintf(stderr, "No configuration: %s\n", ret.getErrorMessage(message));
     }
 
+    // A call that hands out a text frees the one that the pointer holds: once freed here, the
+    // pointer must be null again before it serves another call.
     velk->freeBuffer(xml);
     ReleaseMebraVelk();
     return succeeded(ret) ? EXIT_SUCCESS : EXIT_FAILURE;

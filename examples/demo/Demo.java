@@ -7,6 +7,9 @@ import host.ShowStorage;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.HashSet;
+import java.util.Map;
+import java.util.Set;
 import sim.Controller;
 import sim.Disk;
 import sim.Simulator;
@@ -18,6 +21,8 @@ public final class Demo {
                              HIGH_PRIORITY = 0;
     private static final long MIRROR_SECTORS = 64L << 21;
     private static final int HOUSEKEEPING_SECONDS = 15;
+    private static final Map<String, String> TASK_KINDS = Map.of("1", "initialisation", "2",
+            "firmware task", "4", "synchronisation", "5", "verify", "6", "rebuild");
 
     private final Controller controller = Simulator.addController(Controller.SAS);
     private final Disk[] disks = controller.addDisks(6);
@@ -76,26 +81,40 @@ public final class Demo {
                 .check();
         showWrites();
 
-        // Only the next build gives the new logical drive its ID.
+        // Only the next build gives the new logical drive its ID. Names repeat and are cut, but
+        // the drives were free: the one logical drive on exactly those is the new one.
+        Set<String> members = Set.of(place(first), place(second));
         velk.getSystemConfig().check();
         for (Node drive : Node.parse(velk.xmlConfigBuffer).all("LogicalDrive")) {
-            if (drive.text("name").equals(name)) {
+            Set<String> places = new HashSet<>();
+            for (Node chunk : drive.all("Chunk")) {
+                places.add(chunk.text("channelID") + ":" + chunk.text("deviceID"));
+            }
+            if (drive.text("controllerID").equals("0") && places.equals(members)) {
                 return TAddr.ofLogicalDrive(0, (int) drive.number("logicalDriveID"));
             }
         }
         throw new IllegalStateException(name + " is not in the configuration");
     }
 
+    private static String place(Disk disk) {
+        return disk.channel() + ":" + disk.id();
+    }
+
     private static TChunkSpec chunkOn(Disk disk) {
         return new TChunkSpec(new DeviceID(0, disk.channel(), disk.id()), 0, MIRROR_SECTORS);
     }
 
+    /** A task that has ended shows as none, so its 100 % is the step after the last figure. */
     private void followTask(TAddr logicalDrive) {
+        String kind = "task";
         for (Node task = taskOf(logicalDrive); task.number("status") != 0;
                 task = taskOf(logicalDrive)) {
-            System.out.printf("  %3d %%%n", task.number("percent"));
+            kind = TASK_KINDS.getOrDefault(task.text("type"), "task " + task.text("type"));
+            System.out.printf("  %s %3d %%%n", kind, task.number("percent"));
             Simulator.advanceClock(25);
         }
+        System.out.printf("  %s 100 %%%n", kind);
         // After an initialisation, it is this query that lets the host's I/O through again.
         pollEvents();
     }
@@ -108,7 +127,10 @@ public final class Demo {
     private void pollEvents() {
         velk.getEvents(CONTROLLER, nextEvent).check();
         for (Node event : Node.parse(velk.eventsBuffer).all("Event")) {
-            System.out.printf("Event %s: %s%n", event.text("Sequence"), event.text("Description"));
+            // The sense key and code are the event's, and the description names them.
+            System.out.printf("Event %s, code %s/%s: %s%n", event.text("Sequence"),
+                    event.text("SenseKey"), event.text("AdditionalSenseCode"),
+                    event.text("Description"));
             nextEvent = (int) event.number("Sequence") + 1;
         }
     }
