@@ -123,7 +123,7 @@ void Controller::makeSpare(Disk& disk, Array* array) {
     const auto held = lock();
     requireFree({&disk});
     if (array) {
-        const std::size_t slot = array->members.size();
+        const std::size_t slot = array->members.size() + get(array->record, kSpareCount);
         array->enter(slot, {&disk, 0, static_cast<std::uint32_t>(disk.blocks - 1)});
         put(array->record, kSpareCount, get(array->record, kSpareCount) + 1);
         saveRecord(*array);
@@ -134,6 +134,44 @@ void Controller::makeSpare(Disk& disk, Array* array) {
     }
     put(disk.metadata, kSpareFlag, 1);
     assign(disk, Role::Spare, get(disk.metadata, kArrayId));
+}
+
+void Controller::removeArray(Array& array) {
+    const auto held = lock();
+    for (const auto& device : devices_) {
+        auto* disk = dynamic_cast<Disk*>(device.get());
+        if (disk && disk->role == Role::Spare && disk->arrayId == array.id()) removeSpare(*disk);
+    }
+    for (const Member& member : array.members) {
+        if (member.disk && member.disk->present) member.disk->metadata = Bytes(kSectorSize);
+    }
+    dissolve(array);
+}
+
+void Controller::removeSpare(Disk& disk) {
+    using namespace record;
+    const auto held = lock();
+    if (disk.role != Role::Spare) throw std::logic_error("the disk is no spare");
+    if (Array* array = findArray(disk.arrayId)) {
+        // The spares' entries follow the members'; the last one moves into the place freed.
+        const std::size_t count = get(array->record, kSpareCount);
+        const std::size_t first = array->members.size();
+        for (std::size_t slot = first; slot < first + count; ++slot) {
+            const std::size_t at = entry(slot);
+            if (get(array->record, kChannel.at(at)) != static_cast<std::uint32_t>(disk.channel) ||
+                get(array->record, kDeviceId.at(at)) != static_cast<std::uint32_t>(disk.id)) {
+                continue;
+            }
+            const std::size_t last = entry(first + count - 1);
+            putBytes(array->record, at, slice(array->record, last, entry(1) - entry(0)));
+            putBytes(array->record, last, Bytes(entry(1) - entry(0)));
+            put(array->record, kSpareCount, count - 1);
+            break;
+        }
+        saveRecord(*array);
+    }
+    disk.metadata = Bytes(kSectorSize);
+    assign(disk, Role::Free, 0);
 }
 
 /// Gives the array that a record describes a unit, or null. It exists only once it is established.
