@@ -10,6 +10,7 @@
 #include "foundation/MebraEventCollection.h"
 #include "transport/scsi/ZyrSCSIPassthrough.h"
 #include "velk/VelkSystem.h"
+#include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkCDROMDrive.h"
 #include "velk/device/VelkHardDrive.h"
@@ -281,6 +282,8 @@ Ret VelkLib::createDedicatedSpare(const Addr& addrIN, const AddrCollection& logi
 
     return serve<VelkHardDrive>(
         "VelkLib::createDedicatedSpare()", spareAddr, [&](VelkHardDrive& spare) {
+            // A spare's record names one array.
+            if (logicalDrivesIN.getAddrCount() > 1) return badParameter(Refusal::NoSuchDrive);
             Ret outcome;
             bool servesAny = false;
             for (const Addr& entry : logicalDrivesIN) {

@@ -32,7 +32,8 @@ public class SparesTest extends Suite {
     @Test
     public void aGlobalSpareComesAndGoes() {
         velk.setDeviceState(addrOf(spare), HOT_SPARE).check();
-        expect("Block WriteMetadata CreateSpare", controller.requests());
+        expect("Configuration ReadMetadata Read Block WriteMetadata CreateSpare",
+                controller.requests());
         expect("QUORVEX ARRAY\0\0\0\1\1\1\0GlobalSpare", new String(spare.metadata(), 0, 0x1F));
         expect("ffffffff", bytes(spare, 0x24, 4));
         expect(SPARE_ENTRY, bytes(spare, 0x5C, 20));
@@ -43,7 +44,7 @@ public class SparesTest extends Suite {
         expect(0, tested.iunSignedReturnValue);
 
         velk.setDeviceState(addrOf(spare), READY).check();
-        expect("WriteMetadata DeleteSpare", controller.requests());
+        expect("Configuration WriteMetadata DeleteSpare", controller.requests());
         expect(new byte[512], spare.metadata());
         expectStates("0 1, 1 1, 2 0");
     }
@@ -51,7 +52,8 @@ public class SparesTest extends Suite {
     @Test
     public void aDedicatedSpareComesAndGoes() {
         velk.createDedicatedSpare(addrOf(spare), MIRROR).check();
-        expect("ArrayMetadata Block WriteMetadata WriteMetadata WriteMetadata CreateSpare",
+        expect("ArrayMetadata Configuration ReadMetadata Read ReadMetadata ReadMetadata Block"
+                        + " WriteMetadata WriteMetadata WriteMetadata CreateSpare",
                 controller.requests());
         expect("00 0000 01 " + SPARE_ENTRY, spareFields(disks[0]));
         expect("00 0100 01 " + SPARE_ENTRY, spareFields(disks[1]));
@@ -59,7 +61,8 @@ public class SparesTest extends Suite {
         expectStates("0 1, 1 1, 2 4");
 
         velk.setDeviceState(addrOf(spare), READY).check();
-        expect("ArrayMetadata ReadMetadata DeleteSpare WriteMetadata WriteMetadata WriteMetadata",
+        expect("ArrayMetadata ReadMetadata Configuration ReadMetadata ReadMetadata DeleteSpare"
+                        + " WriteMetadata WriteMetadata WriteMetadata",
                 controller.requests());
         expect("00 0000 00 "
                         + "00".repeat(20),
@@ -80,7 +83,9 @@ public class SparesTest extends Suite {
         VelkRet failure = velk.createDedicatedSpare(addrOf(spare), MIRROR);
         expectCode(-5, failure);
         expect(21, failure.iunSignedReturnValue);
-        expect("Block WriteMetadata WriteMetadata Unblock", controller.writes());
+        // Each of the three drives gets its own record back before the spare is unblocked.
+        expect("Block WriteMetadata WriteMetadata WriteMetadata WriteMetadata WriteMetadata Unblock",
+                controller.writes());
     }
 
     /** Each drive's ID and state in a new configuration. Starts a new log of requests. */

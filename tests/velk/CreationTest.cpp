@@ -32,9 +32,12 @@ TEST_F(Creation, WritesEachMemberItsRecordAndThenDefinesTheArray) {
 
     ASSERT_THAT(create(spec), IsSuccess());
 
-    ASSERT_THAT(sent(), ElementsAre(Op::Capabilities, Op::Block, Op::Block, Op::WriteMetadata,
-                                    Op::WriteMetadata, Op::DefineLogicalDevice, Op::DefineArray,
-                                    Op::SetCache, Op::Block, Op::Initialise, Op::SetPriority));
+    // The controller's units, then each member's record and partition table, before any write.
+    ASSERT_THAT(sent(),
+                ElementsAre(Op::Capabilities, Op::Configuration, Op::ReadMetadata, Op::Read,
+                            Op::ReadMetadata, Op::Read, Op::Block, Op::Block, Op::WriteMetadata,
+                            Op::WriteMetadata, Op::DefineLogicalDevice, Op::DefineArray,
+                            Op::SetCache, Op::Block, Op::Initialise, Op::SetPriority));
     const sim::Array& array = *controller.arrays().at(0);
 
     Bytes record =
@@ -48,8 +51,8 @@ TEST_F(Creation, WritesEachMemberItsRecordAndThenDefinesTheArray) {
             "00 00 00 00  04 03 02 01  40 00 00 00  43 03 02 01  01 00 09 00");
     put(record, le32(0x24), array.id());
     EXPECT_EQ(d[2]->metadata, slice(record, 0, 512));
-    EXPECT_EQ(controller.log[5].data, slice(record, 0, 232));
-    EXPECT_EQ(controller.log[5].device, d[2]);
+    EXPECT_EQ(controller.log[10].data, slice(record, 0, 232));
+    EXPECT_EQ(controller.log[10].device, d[2]);
     put(record, le16(0x3C), 1);
     EXPECT_EQ(far.metadata, slice(record, 0, 512));
 
@@ -57,9 +60,9 @@ TEST_F(Creation, WritesEachMemberItsRecordAndThenDefinesTheArray) {
     putBytes(definition, 0, hex("02 00 00 00  03 00 00 00  00 00 03"));
     putBytes(definition, 56, hex("40 00 00 00  43 03 02 01  03 00 00 00  00 00 07"));
     putBytes(definition, 116, hex("40 00 00 00  43 03 02 01"));
-    EXPECT_EQ(controller.log[6].data, definition);
+    EXPECT_EQ(controller.log[11].data, definition);
 
-    EXPECT_EQ(controller.log[9].cdb[2], 1);
+    EXPECT_EQ(controller.log[14].cdb[2], 1);
     EXPECT_EQ(array.cacheMode, 1);
     EXPECT_EQ(array.priority, 0x40);
     EXPECT_TRUE(array.blocked);
@@ -223,18 +226,22 @@ TEST_F(Creation, AFailureStopsThereAndLeavesBlockedOnlyWhatIsBeingInitialised) {
     using enum Op;
     const Ops steps{Block,       Block,    WriteMetadata, WriteMetadata, DefineLogicalDevice,
                     DefineArray, SetCache, Block,         Initialise,    SetPriority};
+    // Until the controller has the records, a failure writes back what the members held.
     const Ops both{Unblock, Unblock};
+    const Ops restored{WriteMetadata, WriteMetadata, Unblock, Unblock};
     const struct {
         int failing;
         std::uint32_t step;
         Ops afterwards;
     } cases[] = {
-        {3, 20, both}, {4, 20, both}, {5, 30, both},     {6, 40, both},
-        {7, 0, {}},    {8, 0, {}},    {9, 0, {Unblock}}, {10, 0, {}},
+        {3, 20, restored}, {4, 20, restored}, {5, 30, restored}, {6, 40, both},
+        {7, 0, {}},        {8, 0, {}},        {9, 0, {Unblock}}, {10, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
         const Disks members = controller.addDisks(2);
+        members[1]->metadata[0x30] = 0x5A;  // no record of ours, but not blank either
+        const Bytes held = members[1]->metadata;
         startAfresh();
         controller.fail(
             {.where = [](const Request& r) { return changesSomething(r.op); }, .nth = c.failing});
@@ -249,6 +256,10 @@ TEST_F(Creation, AFailureStopsThereAndLeavesBlockedOnlyWhatIsBeingInitialised) {
         expected.insert(expected.end(), c.afterwards.begin(), c.afterwards.end());
         EXPECT_EQ(written(), expected);
         EXPECT_FALSE(members[0]->blocked || members[1]->blocked);
+        if (c.afterwards == restored) {
+            EXPECT_EQ(members[0]->metadata, kZeros);
+            EXPECT_EQ(members[1]->metadata, held);
+        }
         for (const sim::Array* array : controller.arrays()) {
             EXPECT_EQ(array->blocked, array->task.has_value());
         }
@@ -265,7 +276,8 @@ TEST_F(Creation, UnblocksEveryDriveWhenOneCannotBeBlockedOrConfigured) {
     startAfresh();
     controller.fail({ConfigureSingle});
     EXPECT_EQ(create(specOf(SimpleVolume, {d[0]})).getUnsignedReturn(), 30u);
-    EXPECT_THAT(written(), ElementsAre(Block, WriteMetadata, ConfigureSingle, Unblock));
+    EXPECT_THAT(written(),
+                ElementsAre(Block, WriteMetadata, ConfigureSingle, WriteMetadata, Unblock));
 }
 
 TEST_F(Creation, SendsNothingToAPathThatTheControllerGaveTooLong) {
@@ -274,7 +286,7 @@ TEST_F(Creation, SendsNothingToAPathThatTheControllerGaveTooLong) {
                      [](const Request&, Reply& reply) { put(reply.data, le16(0), 47); });
     const Ret ret = create(specOf(Raid1, {d[0], d[1]}));
     EXPECT_THAT(ret, HasCode(-2));
-    EXPECT_EQ(ret.getUnsignedReturn(), 30u);
+    EXPECT_EQ(ret.getUnsignedReturn(), 40u);
     EXPECT_THAT(controller.requests(Op::DefineArray), IsEmpty());
     EXPECT_FALSE(d[0]->blocked);
 }

@@ -21,13 +21,14 @@ TEST_F(HardDriveChanges, AMemberIsFailedAndThenRebuilt) {
     EXPECT_THAT(lib.downHardDrive(addrOf(*d[1]), true), HasCode(-1));
     allowFailingDrives();
     EXPECT_THAT(lib.downHardDrive(addrOf(*d[1]), true), IsSuccess());
-    ASSERT_THAT(sent(), ElementsAre(Op::FailDrive));
-    EXPECT_EQ(controller.log[0].path, mirror.path() / 1);
+    // Once the member's own record has confirmed that it is still the array's.
+    ASSERT_THAT(sent(), ElementsAre(Op::Configuration, Op::ReadMetadata, Op::FailDrive));
+    EXPECT_EQ(controller.log[2].path, mirror.path() / 1);
 
     rebuild();
     EXPECT_THAT(lib.setDeviceState(addrOf(*d[1]), Rebuilding), IsSuccess());
-    ASSERT_THAT(sent(), ElementsAre(Op::Rebuild));
-    EXPECT_EQ(controller.log[0].path, mirror.path() / 1);
+    ASSERT_THAT(sent(), ElementsAre(Op::Configuration, Op::ReadMetadata, Op::Rebuild));
+    EXPECT_EQ(controller.log[2].path, mirror.path() / 1);
 }
 
 TEST_F(HardDriveChanges, AStateThatDoesNotFitTheDriveSendsNothing) {

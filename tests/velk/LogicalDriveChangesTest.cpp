@@ -34,10 +34,11 @@ TEST_F(LogicalDriveChanges, SettingsAreOneRequestEach) {
     using enum EnumLogicalDriveCacheMode;
     const Addr addr = addrOf(mirror);
     const auto expectSent = [&](Ret ret, Op op, std::size_t offset, int value) {
+        // After the controller has confirmed the array.
         EXPECT_THAT(ret, IsSuccess());
-        ASSERT_THAT(sent(), ElementsAre(op));
-        EXPECT_EQ(controller.log[0].path, mirror.path());
-        EXPECT_EQ(controller.log[0].cdb[offset], value) << op;
+        ASSERT_THAT(sent(), ElementsAre(Configuration, op));
+        EXPECT_EQ(controller.log[1].path, mirror.path());
+        EXPECT_EQ(controller.log[1].cdb[offset], value) << op;
         controller.clearLog();
         mirror.task.reset();
     };
@@ -86,7 +87,7 @@ TEST_F(LogicalDriveChanges, IoIsBlockedExactlyWhileAnInitialisationRuns) {
     controller.clearLog();
     controller.fail({SetPriority});
     EXPECT_THAT(initialise(), HasCode(-5));
-    EXPECT_THAT(sent(), ElementsAre(Block, Initialise, SetPriority));
+    EXPECT_THAT(sent(), ElementsAre(Configuration, Block, Initialise, SetPriority));
 
     EXPECT_EQ(initialise().getAPIReturn(), static_cast<int>(kBusy));
     EXPECT_TRUE(mirror.blocked) << "the first one still runs";
@@ -218,7 +219,8 @@ TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWiped) {
     controller.fail({Write});
 
     EXPECT_THAT(lib.deleteLogicalDrive(addrOfSingle(single)), IsSuccess());
-    EXPECT_THAT(sent(), ElementsAre(Block, WriteMetadata, Write, ReleaseSingle));
+    EXPECT_THAT(sent(), ElementsAre(Configuration, ReadMetadata, Block, WriteMetadata, Write,
+                                    ReleaseSingle));
     EXPECT_EQ(single.role, Role::Free);
 }
 

@@ -163,14 +163,14 @@ TEST_F(VelkLibTest, AControllerSetsTheLossTimeOfEveryDriveThatAllowsIt) {
     EXPECT_EQ(disks[0]->nexusLossTime, 600);
 }
 
-TEST_F(VelkLibTest, ASpareForOneArrayDoesNotHideTheFailureForAnother) {
+// A spare's record names one array, so it cannot stand by for two.
+TEST_F(VelkLibTest, ADedicatedSpareServesOneArray) {
     sim::Array& other = controller.addArray(sim::Level::Raid1, controller.addDisks(2));
     rebuild();
-    controller.fail({.nth = 1}, sim::ioctlError());
 
-    EXPECT_TRUE(
-        failed(lib.createDedicatedSpare(addrOf(*disks[2]), {addrOf(mirror), addrOf(other)})));
-    EXPECT_EQ(disks[2]->arrayId, other.id());
+    EXPECT_THAT(lib.createDedicatedSpare(addrOf(*disks[2]), {addrOf(mirror), addrOf(other)}),
+                IsRefusal(5));
+    EXPECT_THAT(controller.log, IsEmpty());
 }
 
 TEST_F(VelkLibTest, APassThroughReachesTheAddressedDevice) {

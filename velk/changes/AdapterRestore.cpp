@@ -8,6 +8,7 @@
 #include "foundation/Buffer.h"
 #include "foundation/LogicalDriveSpec.h"
 #include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/LogicalDriveCreation.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
@@ -32,19 +33,30 @@ Ret restoreEach(const Records& records, Restore restore) {
 
 // Drive records
 
-bool writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives) {
-    const auto drive = std::ranges::find(drives.rbegin(), drives.rend(), saved.path,
-                                         &VelkHardDrive::getPhysicalPath);
-    if (drive == drives.rend()) return false;
-
-    ZyrMetaData metadata = (*drive)->controller().blankMetaData();
-    if (saved.metadata.size() < metadata.getMD().size() || !(*drive)->isUnitReady()) return false;
-    metadata.copyFrom(saved.metadata);
-    return succeeded(writeRecord(**drive, metadata));
+const VelkHardDrive* driveAt(const _LDTree& path, const std::vector<VelkHardDrive*>& drives) {
+    const auto drive =
+        std::ranges::find(drives.rbegin(), drives.rend(), path, &VelkHardDrive::getPhysicalPath);
+    return drive != drives.rend() ? *drive : nullptr;
 }
 
+bool writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives) {
+    const VelkHardDrive* drive = driveAt(saved.path, drives);
+    if (!drive) return false;
+
+    ZyrMetaData metadata = drive->controller().blankMetaData();
+    if (saved.metadata.size() < metadata.getMD().size() || !drive->isUnitReady()) return false;
+    metadata.copyFrom(saved.metadata);
+    return succeeded(writeRecord(*drive, metadata));
+}
+
+// Every drive that a record goes to must be as the tree has it before the first is written.
 Ret restoreDrives(VelkAdapter& adapter, const Records& records) {
     const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter);
+    Confirmation confirmation(adapter);
+    for (const SnapshotRecord& saved : records) {
+        if (const VelkHardDrive* drive = driveAt(saved.path, drives)) confirmation.asInTree(*drive);
+    }
+    if (Ret ret = confirmation.check(); failed(ret)) return ret;
     return restoreEach(records, [&](const auto& saved) { return writeBack(saved, drives); });
 }
 

@@ -6,6 +6,7 @@
 #include "transport/drives/ZyrFailDrive.h"
 #include "transport/identity/ZyrProtocolSpecificPort.h"
 #include "transport/scsi/ZyrWriteDevice.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 
@@ -15,6 +16,10 @@ using State = EnumPhysicalDeviceState;
 
 constexpr std::uint32_t kBootSector = 0;
 
+Ret confirm(const VelkHardDrive& drive) {
+    return Confirmation(drive.controller()).asInTree(drive).check();
+}
+
 Ret markFailed(const VelkHardDrive& drive) {
     if (!drive.controller().hasFeature(FeatureEnum::featDownDrive)) return notSupported();
 
@@ -22,11 +27,13 @@ Ret markFailed(const VelkHardDrive& drive) {
     const bool isInService = state == State::Ready || state == State::Online ||
                              state == State::HotSpare || state == State::Rebuilding;
     if (drive.isConfiguredSingle() || !isInService) return badParameter();
+    if (Ret ret = confirm(drive); failed(ret)) return ret;
     return ZyrFailDrive(drive.getAdapterID(), drive.getLogicalPath()).send();
 }
 
 Ret startRebuild(const VelkHardDrive& drive) {
     if (drive.getState() != State::Failed || !drive.isRebuildCandidate()) return badParameter();
+    if (Ret ret = confirm(drive); failed(ret)) return ret;
     return ZyrRecreateDevice(drive.getAdapterID(), drive.getLogicalPath()).send();
 }
 

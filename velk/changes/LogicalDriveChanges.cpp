@@ -8,6 +8,7 @@
 #include "transport/arrays/ZyrServiceArrayDelete.h"
 #include "transport/drives/ZyrConfigureSingleDrive.h"
 #include "transport/drives/ZyrDriveCacheSettings.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Records.h"
@@ -36,36 +37,60 @@ Renaming renameRecord(const VelkHardDrive& drive, const char* name) {
     return {Ret(), writeRecord(drive, record)};
 }
 
-// Passes over a spare that cannot be read, and stops at one that cannot be written.
-Ret renameSpares(const VelkBasicLogicalDrive& array, const char* name) {
+std::vector<const VelkHardDrive*> dedicatedSpares(const VelkBasicLogicalDrive& array) {
+    std::vector<const VelkHardDrive*> spares;
     for (const VelkHardDrive* drive : allOf<VelkHardDrive>(&array.controller())) {
-        if (!isSpare(*drive) || drive->getArrayUniqueID() != array.getUniqueID()) continue;
-        if (Ret ret = renameRecord(*drive, name).write; failed(ret)) return ret;
+        if (isSpare(*drive) && drive->getArrayUniqueID() == array.getUniqueID()) {
+            spares.push_back(drive);
+        }
+    }
+    return spares;
+}
+
+// Passes over a spare that cannot be read, and stops at one that cannot be written.
+Ret renameSpares(const std::vector<const VelkHardDrive*>& spares, const char* name) {
+    for (const VelkHardDrive* spare : spares) {
+        if (Ret ret = renameRecord(*spare, name).write; failed(ret)) return ret;
     }
     return Ret();
 }
 
-// Tries every member. The read counts as failed if none could be read, the write if any failed.
-Renaming renameMembers(const VelkBasicLogicalDrive& array, const char* name) {
+// Tries every member whose record was read when it was confirmed. The read counts as failed if
+// none could be read, the write if any failed.
+Renaming renameMembers(const VelkBasicLogicalDrive& array, const Confirmation& confirmation,
+                       const char* name) {
     Renaming all{badParameter(Refusal::NoSuchDrive), Ret()};
     for (const VelkHardDrive* member : array.getMemberDrives()) {
-        const Renaming one = renameRecord(*member, name);
-        if (failed(all.read)) all.read = one.read;
-        if (failed(one.write)) all.write = one.write;
+        const ZyrMetaData* read = confirmation.recordOf(*member);
+        if (!read) {
+            if (failed(all.read)) all.read = confirmation.readingOf(*member);
+            continue;
+        }
+        ZyrMetaData record = *read;
+        record.setSD_Alias(name);
+        all.read = Ret();
+        if (Ret ret = writeRecord(*member, record); failed(ret)) all.write = ret;
     }
     return all;
 }
 
-Ret stopAnyTask(VelkBasicLogicalDrive& logicalDrive) {
-    Progress progress;
-    if (Ret ret = logicalDrive.getProgress(progress); failed(ret)) return ret;
-    return progress.getType() == EnumTaskType::None ? Ret() : logicalDrive.abortTask(MAX_LONG);
+/// The logical drive, its spares, and those of its members whose records can be read.
+Ret confirm(Confirmation& confirmation, const VelkBasicLogicalDrive& logicalDrive,
+            const std::vector<const VelkHardDrive*>& spares) {
+    confirmation.logicalDrive(logicalDrive);
+    for (const VelkHardDrive* spare : spares) confirmation.asInTree(*spare);
+    for (const VelkHardDrive* member : logicalDrive.getMemberDrives()) {
+        confirmation.memberIfReadable(*member);
+    }
+    return confirmation.check();
 }
 
 // A member that has failed must not stand in the way of a deletion, so the results are ignored.
-void wipeMembers(const VelkBasicLogicalDrive& logicalDrive) {
+// One whose record could not be read is left alone: nothing shows that it is still a member.
+void wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& confirmation) {
     const ZyrMetaData zeros = logicalDrive.controller().blankMetaData();
     for (VelkHardDrive* member : logicalDrive.getMemberDrives()) {
+        if (!confirmation.isConfirmed(*member)) continue;
         writeRecord(*member, zeros);
         member->clearMBR();
     }
@@ -79,12 +104,18 @@ Ret VelkBasicLogicalDrive::identifyDevice(bool on) {
 }
 
 Ret VelkBasicLogicalDrive::setWriteCacheEnable(bool on) {
+    if (Ret ret = confirmLogicalDrive(*this); failed(ret)) return ret;
+    return sendCacheSetting(on);
+}
+
+Ret VelkBasicLogicalDrive::sendCacheSetting(bool on) {
     using enum EnumLogicalDriveCacheMode;
     return ZyrDriveCacheSettings(getAdapterID(), path_, on ? On : Off).send();
 }
 
 Ret VelkBasicLogicalDrive::setBootable(bool flag) {
     if (!controller().hasFeature(FeatureEnum::featMarkArrayBootable)) return notSupported();
+    if (Ret ret = confirmLogicalDrive(*this); failed(ret)) return ret;
     return ZyrMarkArrayBootable(getAdapterID(), path_).send(flag);
 }
 
@@ -94,6 +125,7 @@ Ret VelkBasicLogicalDrive::setState(EnumLogicalDeviceState target) {
     if (target != Optimal) return notSupported();
     if (state != Offline && state != Degraded) return badParameter();
     if (subState == EnumLogicalDeviceSubState::Unrecoverable) return badParameter();
+    if (Ret ret = confirmLogicalDrive(*this); failed(ret)) return ret;
     return ZyrReactivateArray(getAdapterID(), path_).send();
 }
 
@@ -101,10 +133,14 @@ Ret VelkBasicLogicalDrive::setName(const char* newName) {
     if (!newName) return badParameter();
     if (hasKnownTask(*this)) return badParameter(Refusal::TaskRunning);
 
+    const std::vector<const VelkHardDrive*> spares = dedicatedSpares(*this);
+    Confirmation confirmation(controller());
+    if (Ret ret = confirm(confirmation, *this, spares); failed(ret)) return ret;
+
     IoBlock block(getAdapterID(), path_);
     if (!block.taken()) return block.getRet();
-    if (Ret ret = renameSpares(*this, newName); failed(ret)) return ret;
-    const Renaming members = renameMembers(*this, newName);
+    if (Ret ret = renameSpares(spares, newName); failed(ret)) return ret;
+    const Renaming members = renameMembers(*this, confirmation, newName);
     if (Ret ret = block.release(); failed(ret)) return ret;
 
     if (failed(members.read)) return members.read;
@@ -113,14 +149,21 @@ Ret VelkBasicLogicalDrive::setName(const char* newName) {
 }
 
 Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
-    if (Ret ret = stopAnyTask(*this); failed(ret)) return ret;
+    Confirmation confirmation(controller());
+    if (Ret ret = confirm(confirmation, *this, {}); failed(ret)) return ret;
+
+    Progress progress;
+    if (Ret ret = getProgress(progress); failed(ret)) return ret;
+    if (progress.getType() != EnumTaskType::None) {
+        if (Ret ret = stopTask(); failed(ret)) return ret;
+    }
 
     IoBlock block(getAdapterID(), path_);
     if (!block.taken()) return block.getRet();
     if (!isSingleDrive() && controller().hasFeature(FeatureEnum::featEnableHDDCache)) {
-        if (Ret ret = setWriteCacheEnable(true); failed(ret)) return ret;
+        if (Ret ret = sendCacheSetting(true); failed(ret)) return ret;
     }
-    wipeMembers(*this);
+    wipeMembers(*this, confirmation);
 
     const Ret deleted = isSingleDrive() ? ZyrConfigureSingleDrive(getAdapterID(), path_).send(false)
                                         : ZyrServiceArrayDelete(getAdapterID(), path_).send();

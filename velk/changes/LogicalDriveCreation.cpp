@@ -16,6 +16,7 @@
 #include "transport/drives/ZyrDriveCacheSettings.h"
 #include "transport/tasks/ZyrSetPriority.h"
 #include "velk/changes/ArrayID.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/CreationChecks.h"
 #include "velk/changes/Initialisation.h"
 #include "velk/changes/Records.h"
@@ -152,8 +153,9 @@ Ret defineArray(const VelkAdapter& adapter, const Members& members, const Logica
                                   record.getMD().size());
     if (Ret ret = device.send(record); failed(ret)) return atStep(ret, kDefineDevice);
 
+    // The device is defined by now, so this counts as a failure of the array's definition.
     const std::optional<_LDTree> joined = adapter.pathOf(device.getNewPath());
-    if (!joined) return atStep(badParameter(), kDefineDevice);
+    if (!joined) return atStep(badParameter(), kDefineArray);
     path = *joined;
 
     const std::vector<std::uint8_t> definition = arrayDefinition(adapter, members, spec);
@@ -181,17 +183,28 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
     if (Ret refusal = checkCreation(adapter, spec, members); failed(refusal)) return refusal;
     if (!isStriped(spec.getRaidLevel())) spec.setStripeSize(EnumStripeSize::None);
 
+    Confirmation confirmation(adapter);
+    for (const VelkHardDrive* member : members) confirmation.toUse(*member);
+    if (Ret ret = confirmation.check(); failed(ret)) return ret;
+
     MembersBlock block(adapter, members);
     if (!block.taken()) return badParameter(Refusal::BlockFailed);
 
+    // Until the controller has taken the records, a failure gives the members back as they were.
     const ZyrMetaData record = newRecord(adapter, spec, alias);
-    if (Ret ret = writeRecords(members, record); failed(ret)) return atStep(ret, kWriteRecords);
+    if (Ret ret = writeRecords(members, record); failed(ret)) {
+        confirmation.restoreRecords();
+        return atStep(ret, kWriteRecords);
+    }
 
     _LDTree newPath;
     const Ret defined = spec.getRaidLevel() == EnumRaidLevel::SimpleVolume
                             ? defineSingleDrive(*members.front(), newPath)
                             : defineArray(adapter, members, spec, record, newPath);
-    if (failed(defined)) return defined;
+    if (failed(defined)) {
+        if (defined.getUnsignedReturn() == kDefineDevice) confirmation.restoreRecords();
+        return defined;
+    }
     block.keep();
 
     if (Ret ret = applyWriteCache(adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {

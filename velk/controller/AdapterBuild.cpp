@@ -165,7 +165,7 @@ void AdapterBuilder::fill(const ZyrControllerConfig& units, const char* driverNa
     if (!addChannels(*page)) return;
 
     const std::uint16_t interface = page->getAT_PhysInterface();
-    UnitWalk(adapter_, *config, interface).run(units, can_.getCF_CF_cCCUnitsPerPage());
+    UnitWalk(adapter_, *config, interface).run(units, adapter_.getUnitsPerPage());
 
     const bool isSAS = interface == ZyrAdapterConfigPage::kSAS;
     if (isSAS || interface == ZyrAdapterConfigPage::kSataOnSAS) readVersions(/*withBios=*/isSAS);
@@ -199,6 +199,7 @@ void AdapterBuilder::takeFeatures() {
 
 void AdapterBuilder::takeLimits() {
     adapter_.smpPages_ = orElse(can_.getCF_MaxSmpPages(), kDefaultSmpPages);
+    adapter_.unitsPerPage_ = can_.getCF_CF_cCCUnitsPerPage();
     adapter_.limits.maxTotalRAIDMembers = orElse(can_.getCF_MaxRAIDMembers(), kDefaultRaidMembers);
     adapter_.properties.maxStripeSize = codeOf(EnumStripeSize::KiB64);
     adapter_.properties.minStripeSize = codeOf(EnumStripeSize::KiB16);

@@ -8,6 +8,7 @@
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
 #include "transport/identity/ZyrGetTrueID.h"
+#include "velk/controller/UnitList.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/controller/VelkConfig.h"
 #include "velk/device/VelkCDROMDrive.h"
@@ -30,23 +31,11 @@ void UnitWalk::run(const ZyrControllerConfig& firstPortion, unsigned unitsPerPag
 }
 
 void UnitWalk::addUnits(const ZyrControllerConfig& firstPortion, unsigned unitsPerPage) {
-    std::optional<ZyrControllerConfig> laterPortion;
-    unsigned portion = 0;
-    unsigned index = 1;  // The first unit is the controller itself.
-
-    for (unsigned step = 0; step < firstPortion.getCC_Units(); ++step, ++index) {
-        if (unitsPerPage != 0 && index >= unitsPerPage) {
-            // A request has one byte for the portion; beyond that the list would start over.
-            if (++portion > UINT8_MAX) return;
-            laterPortion.emplace(adapter_.getAdapterID(), adapter_.getPath(), portion);
-            index = 0;
+    forEachUnit(adapter_, firstPortion, unitsPerPage, [this](const ZyrConfigPage& page) {
+        if (page.getUT_Qualifier() == ZyrConfigPage::kDevice) {
+            addUnit(ZyrDeviceConfigPage(page.getUTPage()));
         }
-        const auto page = (laterPortion ? *laterPortion : firstPortion).getConfigPage(index);
-        if (!page) return;
-        if (page->getUT_Qualifier() == ZyrConfigPage::kDevice) {
-            addUnit(ZyrDeviceConfigPage(page->getUTPage()));
-        }
-    }
+    });
 }
 
 void UnitWalk::addUnit(const ZyrDeviceConfigPage& unit) {

@@ -148,6 +148,9 @@ public:
     bool getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
                       ZyrDeviceDef& record) const;
 
+    /// How many units a portion of the controller's list holds; 0 when the list comes whole.
+    unsigned getUnitsPerPage() const { return unitsPerPage_; }
+
     // The layout of its on-disk metadata
 
     /// The number of member slots in a record.
@@ -221,6 +224,7 @@ private:
     bool recoveredConfigErrors_ = false;
     FamilyLimits familyLimits_;
     std::uint8_t smpPages_ = 0;
+    std::uint8_t unitsPerPage_ = 0;
     std::int32_t numBasicArrays_ = 0;
     std::int32_t numSpannedArrays_ = 0;
     AdapterFeatures* featureTable_ = nullptr;

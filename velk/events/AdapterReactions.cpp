@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/LDPathUtils.h"
 #include "transport/arrays/ZyrInitializeArray.h"
 #include "transport/arrays/ZyrRecreateDevice.h"
@@ -10,7 +11,9 @@
 #include "transport/config/ZyrDeviceFuncPage.h"
 #include "transport/drives/ZyrBlockUnblockIO.h"
 #include "transport/events/ZyrGetEvents.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/controller/VelkAdapter.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
 
 namespace {
 
@@ -83,14 +86,43 @@ const Reaction* findReaction(const _EventLog& record) {
     return !row->destroysData || isBeyondDoubt(record) ? row : nullptr;
 }
 
+/// Whether the controller has a logical drive at the event's path now, and where the tree has one
+/// there, whether it is that one. The list of units is read once, for the first reaction that
+/// needs it; a poll without one sends nothing more.
+class ReactionCheck {
+public:
+    explicit ReactionCheck(VelkAdapter& adapter) : adapter_(adapter), confirmation_(adapter) {}
+
+    bool allows(const _LDTree& path) {
+        if (!read_) {
+            read_ = true;
+            isRead_ = succeeded(confirmation_.check());
+        }
+        if (!isRead_) return false;
+        const auto drives = allOf<VelkBasicLogicalDrive>(&adapter_);
+        const auto inTree = std::ranges::find(drives, path, &VelkBasicLogicalDrive::getPath);
+        return confirmation_.hasLogicalDriveAt(path, inTree != drives.end() ? *inTree : nullptr);
+    }
+
+private:
+    VelkAdapter& adapter_;
+    Confirmation confirmation_;
+    bool read_ = false;
+    bool isRead_ = false;
+};
+
 }  // namespace
 
 void VelkAdapter::handleEvents(const ZyrGetEvents& request) {
+    ReactionCheck check(*this);
     for (int i = 0; i < request.getEventCount(); ++i) {
         VELK_EVENT event;
         request.getEvent(i, event);
         const Reaction* reaction = findReaction(event.record);
         const std::optional<_LDTree> path = pathOf(event.record.path);
-        if (reaction && path) reaction->act(getAdapterID(), *path);
+        if (!reaction || !path) continue;
+        // Lifting a block writes nothing, and refusing it would leave the host's I/O blocked.
+        if (reaction->act != unblock && !check.allows(*path)) continue;
+        reaction->act(getAdapterID(), *path);
     }
 }

@@ -49,13 +49,18 @@ public:
 
     void writeTo(Writer* writer) const override;
 
-    // Operations on the logical drive. They go by the last build, so build again after a change.
+    // Operations on the logical drive. They start from the last build, and change it not: build
+    // again after a change to see it. Before its first write each one has the controller confirm
+    // that the logical drive, its members and its spares are still what the tree says, and answers
+    // kBadParameter with Refusal::DriveInUse, writing nothing, where another host or the firmware
+    // has changed them since.
 
     /// Makes an array or a configured single drive, which the next build shows. A refusal writes
-    /// nothing. A request that fails up to the definition (unsigned return value 20 for a record,
-    /// 30 or 40 for the definition) leaves the records written so far, and the drives unblocked;
-    /// after a later failure the logical drive exists. The name is cut to 15 characters. Where the
-    /// level has no stripes, the stripe size of `spec` becomes None.
+    /// nothing. A request that fails before the controller has taken the new records (unsigned
+    /// return value 20 for a record, 30 for the definition) gives every member back the record it
+    /// held, and unblocks the drives; after a later failure (40, or a later step) the logical drive
+    /// exists. The name is cut to 15 characters. Where the level has no stripes, the stripe size of
+    /// `spec` becomes None.
     static Ret createLogicalDrive(VelkAdapter* adapter, Addr address, LogicalDriveSpec& spec);
     /// Sends each drive an unblock request, whatever the others answer.
     static void unblockDrives(VelkAdapter* adapter, VelkHardDrive* const* drives, int count);
@@ -121,6 +126,10 @@ public:
 
 private:
     class MemberBuilder;
+
+    // What the operations share, once the logical drive has been confirmed.
+    Ret stopTask();
+    Ret sendCacheSetting(bool on);
 
     static Owned<VelkBasicLogicalDrive> create(VelkAdapter* adapter, Description description,
                                                const ZyrMetaData& record);

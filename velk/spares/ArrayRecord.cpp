@@ -49,6 +49,18 @@ void ArrayRecord::probeMembers() {
     }
 }
 
+std::vector<const VelkHardDrive*> ArrayRecord::membersInService() {
+    std::vector<const VelkHardDrive*> found;
+    for (int index = 0; index < getSD_NumMembers(); ++index) {
+        const VelkHardDrive* drive = memberAt(index);
+        if (drive && getEntry(*this, index).state == ZyrStoredMember::kInService &&
+            !isOutOfService(*drive)) {
+            found.push_back(drive);
+        }
+    }
+    return found;
+}
+
 Ret ArrayRecord::writeToMembersInService(std::uint32_t firstStep) {
     setSD_Timestamp(recordTime());
     noteFailedMembers();
@@ -65,11 +77,14 @@ Ret ArrayRecord::writeToMembersInService(std::uint32_t firstStep) {
 // the tree, and recording it so would have the array read from a drive that lacks the data.
 void ArrayRecord::noteFailedMembers() {
     for (int index = 0; index < getSD_NumMembers(); ++index) {
-        const VelkHardDrive& drive = *memberAt(index);
-        const bool isOut = drive.getState() == EnumPhysicalDeviceState::Failed || isSpare(drive);
         ZyrStoredMember& entry = *getStoredMember(index);
-        if (isOut && entry.getSM_State() == ZyrStoredMember::kInService) {
+        if (isOutOfService(*memberAt(index)) &&
+            entry.getSM_State() == ZyrStoredMember::kInService) {
             entry.setSM_State(ZyrStoredMember::kOutOfService);
         }
     }
+}
+
+bool ArrayRecord::isOutOfService(const VelkHardDrive& drive) {
+    return drive.getState() == EnumPhysicalDeviceState::Failed || isSpare(drive);
 }

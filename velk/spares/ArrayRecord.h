@@ -33,12 +33,17 @@ public:
     /// Marks the members that are not ready as Failed, in the tree only.
     void probeMembers();
 
+    /// The members that writeToMembersInService() would write, as the tree has them now.
+    std::vector<const VelkHardDrive*> membersInService();
+
     /// Stamps the record, notes which members have failed, and writes it to those still in service.
     /// A failure at entry i ends this, at step `firstStep` + i. Only after namesOnlyMembers().
     Ret writeToMembersInService(std::uint32_t firstStep);
 
 private:
     void noteFailedMembers();
+    /// Whether the tree has the member of a named entry out of service.
+    static bool isOutOfService(const VelkHardDrive& drive);
 
     const VelkBasicLogicalDrive& array_;
     std::vector<VelkHardDrive*> members_;

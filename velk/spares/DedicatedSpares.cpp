@@ -1,6 +1,7 @@
 // Hot spares that stand by for one array.
 
 #include "RaidModel/Interface/query/FilterCollection.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Refusal.h"
@@ -35,7 +36,15 @@ Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
     if (!record.namesOnlyMembers() || !record.hasSpareSlot()) {
         return badParameter(Refusal::NoSuchDrive);
     }
-    return isMember(spare) ? badParameter(Refusal::DriveInUse) : Ret();
+    // A spare, of this array or another, is moved by deleting it first: its array names it.
+    return isMember(spare) || isSpare(spare) ? badParameter(Refusal::DriveInUse) : Ret();
+}
+
+/// The spare and the array, and every member whose record the operation rewrites.
+Ret confirm(Confirmation& confirmation, const VelkBasicLogicalDrive& array, ArrayRecord& record) {
+    confirmation.logicalDrive(array);
+    for (const VelkHardDrive* member : record.membersInService()) confirmation.asInTree(*member);
+    return confirmation.check();
 }
 
 Ret checkOwnRecord(const VelkHardDrive& spare) {
@@ -89,32 +98,50 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
     if (Ret refusal = checkCreation(*this, record); failed(refusal)) return refusal;
 
+    Confirmation confirmation(controller());
+    confirmation.toUse(*this);
+    if (Ret ret = confirm(confirmation, *array, record); failed(ret)) return ret;
+
     IoBlock block(getAdapterID(), logicalPath_);
     if (!block.taken()) return atStep(block.getRet(), kBlock);
 
+    // Until the controller has taken the spare, a failure gives every drive back its own record.
+    const auto undo = [&](Ret ret) {
+        confirmation.restoreRecords();
+        return ret;
+    };
     record.setSD_SpareCnt(record.getSD_SpareCnt() + 1);
     setEntry(record, record.spareSlot(), spareEntry(*this));
-    if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret)) return ret;
+    if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret))
+        return undo(ret);
 
     record.setSH_SpareFlag(1);
     if (Ret ret = writeMemberRecord(*this, record, record.spareSlot()); failed(ret)) {
-        return atStep(ret, kWriteSpare);
+        return undo(atStep(ret, kWriteSpare));
     }
 
     const Ret ret = sendCreateSpare(*this, record);
-    if (succeeded(ret)) block.keep();
+    if (failed(ret)) return undo(ret);
+    block.keep();
     return ret;
 }
 
 Ret VelkHardDrive::deleteAssignedHotSpare() {
     if (!hasDedicatedSpares(controller())) return notSupported();
+    if (!isSpare(*this)) return badParameter(Refusal::DriveInUse);
 
+    Confirmation confirmation(controller());
+    confirmation.asInTree(*this);
     const VelkBasicLogicalDrive* array = findArrayOf(*this);
-    if (!array) return retire(*this, kRetireOrphan);
+    if (!array) {
+        if (Ret ret = confirmation.check(); failed(ret)) return ret;
+        return retire(*this, kRetireOrphan);
+    }
 
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
     if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
+    if (Ret ret = confirm(confirmation, *array, record); failed(ret)) return ret;
 
     if (Ret ret = retire(*this, kRetire); failed(ret)) return ret;
 

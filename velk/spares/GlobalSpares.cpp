@@ -4,6 +4,7 @@
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "transport/identity/ZyrTestUnitReady.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Refusal.h"
@@ -59,23 +60,39 @@ bool reportsNotReady(const VelkHardDrive& drive) {
 Ret VelkHardDrive::createGlobalHotSpare() {
     if (Ret refusal = checkRoomForGlobalSpare(controller()); failed(refusal)) return refusal;
     if (Ret refusal = checkUsable(*this); failed(refusal)) return refusal;
-    if (isMember(*this)) return badParameter(Refusal::DriveInUse);
+    // A spare is moved by deleting it first: its array's record names it.
+    if (isMember(*this) || isSpare(*this)) return badParameter(Refusal::DriveInUse);
+
+    Confirmation confirmation(controller());
+    if (Ret ret = confirmation.toUse(*this).check(); failed(ret)) return ret;
 
     IoBlock block(getAdapterID(), logicalPath_);
     if (!block.taken()) return atStep(block.getRet(), kBlock);
 
+    // Until the controller has taken the drive, a failure gives it back its own record.
     const ZyrMetaData record = globalSpareRecord(*this);
-    if (Ret ret = writeRecord(*this, record); failed(ret)) return atStep(ret, kWriteRecord);
+    if (Ret ret = writeRecord(*this, record); failed(ret)) {
+        confirmation.restoreRecords();
+        return atStep(ret, kWriteRecord);
+    }
 
     const Ret ret = sendCreateSpare(*this, record);
-    if (succeeded(ret)) block.keep();
+    if (failed(ret)) {
+        confirmation.restoreRecords();
+        return ret;
+    }
+    block.keep();
     return ret;
 }
 
 Ret VelkHardDrive::deleteGlobalHotSpare() {
     if (controller().getLimit(Limit::GlobalSpares) == 0) return notSupported();
+    // Its reserved sectors may hold anything else: a member's record, or a partition table.
+    if (!isSpare(*this)) return badParameter(Refusal::DriveInUse);
     if (!isUnitReady()) return badParameter(Refusal::DriveNotReady);
-    if (isMember(*this)) return badParameter(Refusal::DriveInUse);
+
+    Confirmation confirmation(controller());
+    if (Ret ret = confirmation.asInTree(*this).check(); failed(ret)) return ret;
 
     const Ret wiped =
         writeRecord(getAdapterID(), pathForWiping(*this), controller().blankMetaData());
@@ -84,9 +101,8 @@ Ret VelkHardDrive::deleteGlobalHotSpare() {
 }
 
 Ret VelkHardDrive::deleteHotSpare() {
-    // A member names an array too. It takes the other way, where it is refused.
-    return namesAnArray(*this) && !isMember(*this) ? deleteAssignedHotSpare()
-                                                   : deleteGlobalHotSpare();
+    if (!isSpare(*this)) return badParameter(Refusal::DriveInUse);
+    return namesAnArray(*this) ? deleteAssignedHotSpare() : deleteGlobalHotSpare();
 }
 
 Ret VelkAdapter::testAllSpares() {

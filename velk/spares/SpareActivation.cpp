@@ -6,6 +6,7 @@
 #include "foundation/LDPathUtils.h"
 #include "transport/arrays/ZyrRecreateDevice.h"
 #include "transport/drives/ZyrChangeDrive.h"
+#include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
@@ -125,6 +126,14 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
         LDPathUtils::concat(array->getPath(), {vacancy.index});
     if (!memberPath) return badParameter(Refusal::NoSuchDrive);
     if (getSize() <= vacancy.lastBlock) return badParameter(Refusal::DriveTooSmall);
+
+    // The spare must still stand by, and the others still be the array's members.
+    Confirmation confirmation(controller());
+    confirmation.asInTree(*this).logicalDrive(*array);
+    for (int index = 0; index < record.getSD_NumMembers(); ++index) {
+        if (index != vacancy.index) confirmation.asInTree(*record.memberAt(index));
+    }
+    if (Ret ret = confirmation.check(); failed(ret)) return ret;
 
     const _ChangeDriveBlock change{.path = logicalPath_, .lastBlock = vacancy.lastBlock};
     if (Ret ret = ZyrChangeDrive(getAdapterID(), *memberPath).send(change); failed(ret)) return ret;

@@ -1,3 +1,4 @@
+#include "foundation/LogicalDriveSpec.h"
 #include "tests/velk/events/EventTest.h"
 
 using namespace testing;
@@ -18,13 +19,16 @@ protected:
         return {.path = array.path(), .category = 6, .code = code};
     }
 
-    /// What two polls ask of the controller, besides its events.
+    /// What two polls ask of the controller, besides its events and the list of units by which a
+    /// poll confirms the arrays that it reacts on.
     std::vector<sim::Request> reactions() {
         controller.clearLog();
         poll();
         poll();
         std::vector<sim::Request> sent = controller.log;
-        std::erase_if(sent, [](const sim::Request& request) { return request.op == Op::Events; });
+        std::erase_if(sent, [](const sim::Request& request) {
+            return request.op == Op::Events || request.op == Op::Configuration;
+        });
         return sent;
     }
 
@@ -43,6 +47,36 @@ protected:
     std::vector<sim::Disk*> disks = controller.addDisks(4);
     sim::Array& array = controller.addArray(sim::Level::Raid10, disks);
 };
+
+// Another host has deleted the array that the tree knows at the event's path, and made a new one
+// there: an initialisation asked for the old one would wipe it. Only the unblock is left, which
+// writes nothing.
+TEST_F(EventReaction, ActsOnlyOnTheArrayThatTheTreeHasAtThatPath) {
+    VelkLib otherHost;
+    const auto build = [&otherHost] {
+        char* text = nullptr;
+        ASSERT_THAT(otherHost.getSystemConfig(&text), IsSuccess());
+        otherHost.freeBuffer(text);
+    };
+    build();
+    ASSERT_THAT(otherHost.deleteLogicalDrive(addrOf(array)), IsSuccess());
+    build();
+    LogicalDriveSpec spec(EnumRaidLevel::Raid0, EnumStripeSize::KiB64, "New");
+    for (const sim::Disk* disk : disks) spec.addChunk(disk->channel, disk->id, 0, 1000, 0, {});
+    ASSERT_THAT(otherHost.createLogicalDrive(controllerAddr, spec), IsSuccess());
+    const sim::Array& made = *controller.arrays().at(0);
+    ASSERT_EQ(made.path(), array.path());
+
+    for (const std::uint8_t code : {kNeedsInitialize, kNeedsVerify, kNeedsRebuild}) {
+        controller.queueEvent(asking(code));
+    }
+    controller.queueEvent({.path = array.path(), .category = 1, .code = 0x1A});
+    controller.clearLog();
+    poll();
+
+    EXPECT_THAT(opsOf(controller.log), ElementsAre(Op::Events, Op::Configuration, Op::Unblock));
+    EXPECT_FALSE(made.task.has_value());
+}
 
 TEST_F(EventReaction, VerifiesAsEachEventAsksInTheirOrderWhateverComesOfIt) {
     constexpr int kNotify = 1, kRepair = 2;
@@ -135,13 +169,9 @@ TEST_F(EventReaction, SendsNothingToAPathThatIsTooLong) {
     }
     EXPECT_THAT(reactions(), IsEmpty());
 
-    // This one fits, but its member's does not.
-    sim::Bytes page;
-    put(page, sim::le16(20), 1);
-    controller.answer({.where = [](const sim::Request& r) { return r.op != Op::Events; }},
-                      sim::success(page));
+    // This one fits, but no array of the controller has so long a path, let alone its member.
     queueWithCount(asking(kNeedsRebuild), 46);
-    EXPECT_THAT(reactions(), SizeIs(1));
+    EXPECT_THAT(reactions(), IsEmpty());
 }
 
 }  // namespace

@@ -13,10 +13,13 @@ TEST_F(DedicatedSpare, IsEnteredInEveryMemberBeforeItIsAnnounced) {
     rebuild();
     ASSERT_THAT(dedicate(spare, mirror), IsSuccess());
 
-    EXPECT_THAT(requests(),
-                ElementsAre("ArrayMetadata { 0 0 192 }", "Block { 0 0 3 }",
-                            "WriteMetadata { 0 0 0 0 0 }", "WriteMetadata { 0 0 0 0 1 }",
-                            "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
+    // The spare, the array and its members are confirmed before the first write.
+    EXPECT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }",
+                                        "ReadMetadata { 0 0 0 0 2 }", "Read { 0 0 0 0 2 }",
+                                        "ReadMetadata { 0 0 0 0 0 }", "ReadMetadata { 0 0 0 0 1 }",
+                                        "Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 0 }",
+                                        "WriteMetadata { 0 0 0 0 1 }",
+                                        "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
     EXPECT_EQ(disks[0]->metadata, entered);
     EXPECT_EQ(disks[1]->metadata, patched(entered, {{kMemberIndex, "01"}}));
     EXPECT_EQ(spare.metadata, patched(entered, {{kMemberIndex, "02"}, {kSpareFlag, "01"}}));
@@ -35,8 +38,10 @@ TEST_F(DedicatedSpare, IsGivenUpBeforeTheMembersForgetIt) {
 
         EXPECT_THAT(requests(),
                     ElementsAre("ArrayMetadata { 0 0 192 }", "ReadMetadata { 0 0 0 0 2 }",
-                                "DeleteSpare { 0 0 3 }", "WriteMetadata { 0 0 0 0 2 }",
-                                "WriteMetadata { 0 0 0 0 0 }", "WriteMetadata { 0 0 0 0 1 }"));
+                                "Configuration { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
+                                "ReadMetadata { 0 0 0 0 1 }", "DeleteSpare { 0 0 3 }",
+                                "WriteMetadata { 0 0 0 0 2 }", "WriteMetadata { 0 0 0 0 0 }",
+                                "WriteMetadata { 0 0 0 0 1 }"));
         EXPECT_EQ(spare.metadata, kZeros);
         EXPECT_EQ(disks[0]->metadata, without);
         EXPECT_EQ(disks[1]->metadata, patched(without, {{kMemberIndex, "01"}}));
@@ -140,27 +145,32 @@ TEST_F(DedicatedSpare, NeedsASlotThatHoldsNothingElse) {
     EXPECT_THAT(lib.deleteSpare(addrOf(large)), IsSuccess());
 }
 
-TEST_F(DedicatedSpare, AFailedCreationNamesItsStepAndUnblocks) {
+// Every drive gets back the record it held, also those that were written before the failure.
+TEST_F(DedicatedSpare, AFailedCreationNamesItsStepUnblocksAndRestoresTheRecords) {
     const struct {
         sim::Match failing;
         std::uint32_t step;
         std::size_t recordsSent;
     } cases[] = {
         {{Op::Block}, 1, 0},
-        {{Op::WriteMetadata, disks[0]}, 20, 1},
-        {{Op::WriteMetadata, disks[1]}, 21, 2},
-        {{Op::WriteMetadata, &spare}, 30, 3},
-        {{Op::CreateSpare}, 0, 3},
+        {{Op::WriteMetadata, disks[0]}, 20, 1 + 3},
+        {{Op::WriteMetadata, disks[1]}, 21, 2 + 3},
+        {{Op::WriteMetadata, &spare}, 30, 3 + 3},
+        {{Op::CreateSpare}, 0, 3 + 3},
     };
+    const std::vector<sim::Bytes> held{disks[0]->metadata, disks[1]->metadata, spare.metadata};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         startAfresh();
-        controller.fail(c.failing);
+        sim::Match once = c.failing;
+        once.nth = 1;  // so that the records can be written back
+        controller.fail(once);
 
         EXPECT_THAT(dedicate(spare, mirror), FailedAt(c.step));
         EXPECT_EQ(controller.requests(Op::WriteMetadata).size(), c.recordsSent);
         EXPECT_EQ(spare.role, sim::Role::Free);
         EXPECT_FALSE(spare.blocked);
+        EXPECT_EQ((std::vector{disks[0]->metadata, disks[1]->metadata, spare.metadata}), held);
     }
 }
 
@@ -233,7 +243,8 @@ TEST_F(DedicatedSpare, CanBeDeletedAfterItsArray) {
     rebuild();
 
     EXPECT_EQ(lib.deleteSpare(addrOf(spare)), Ret());
-    EXPECT_THAT(requests(), ElementsAre("DeleteSpare { 0 0 3 }", "WriteMetadata { 0 0 0 0 2 }"));
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "DeleteSpare { 0 0 3 }",
+                                        "WriteMetadata { 0 0 0 0 2 }"));
     EXPECT_EQ(spare.metadata, kZeros);
 
     controller.fail({.op = Op::DeleteSpare, .nth = 1});

@@ -8,8 +8,10 @@ TEST_F(GlobalSpare, IsBlockedWrittenAndThenAnnounced) {
     rebuild();
     ASSERT_THAT(lib.createGlobalSpare(addrOf(spare)), IsSuccess());
 
-    EXPECT_THAT(requests(), ElementsAre("Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 2 }",
-                                        "CreateSpare { 0 0 3 }"));
+    // Confirmed free, with its record and partition table read, before the first write.
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ReadMetadata { 0 0 0 0 2 }",
+                                        "Read { 0 0 0 0 2 }", "Block { 0 0 3 }",
+                                        "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
     EXPECT_EQ(spare.metadata,
               patched(kZeros,
                       {{0x00, "51 55 4F 52 56 45 58 20 41 52 52 41 59 00 00 00  01 01 01"},
@@ -35,7 +37,8 @@ TEST_F(GlobalSpare, IsWipedThroughThePathOfItsBusAndThenGivenUp) {
         rebuild();
 
         ASSERT_THAT(lib.deleteSpare(addrOf(spare)), IsSuccess());
-        EXPECT_THAT(requests(), ElementsAre(wipe, "DeleteSpare { 0 0 3 }"));
+        EXPECT_THAT(requests(),
+                    ElementsAre("Configuration { 0 0 }", wipe, "DeleteSpare { 0 0 3 }"));
         EXPECT_EQ(spare.metadata, kZeros);
     }
 }
@@ -97,7 +100,8 @@ TEST_F(SpareTest, NoOperationTouchesTheRecordOfAMember) {
     EXPECT_THAT(written(), IsEmpty());
 }
 
-TEST_F(GlobalSpare, AFailedCreationNamesItsStepAndUnblocks) {
+// Once written, the drive gets back the record that it held before.
+TEST_F(GlobalSpare, AFailedCreationNamesItsStepUnblocksAndRestoresTheRecord) {
     using enum Op;
     const struct {
         Op failing;
@@ -105,17 +109,20 @@ TEST_F(GlobalSpare, AFailedCreationNamesItsStepAndUnblocks) {
         Ops sent;
     } cases[] = {
         {Block, 1, {Block}},
-        {WriteMetadata, 2, {Block, WriteMetadata, Unblock}},
-        {CreateSpare, 0, {Block, WriteMetadata, CreateSpare, Unblock}},
+        {WriteMetadata, 2, {Block, WriteMetadata, WriteMetadata, Unblock}},
+        {CreateSpare, 0, {Block, WriteMetadata, CreateSpare, WriteMetadata, Unblock}},
     };
+    spare.metadata[0x30] = 0x5A;  // no record of ours, but not blank either
+    const sim::Bytes held = spare.metadata;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
         startAfresh();
-        controller.fail({c.failing});
+        controller.fail({.op = c.failing, .nth = 1});
 
         EXPECT_THAT(lib.createGlobalSpare(addrOf(spare)), FailedAt(c.step));
         EXPECT_EQ(written(), c.sent);
         EXPECT_FALSE(spare.blocked);
+        EXPECT_EQ(spare.metadata, held);
     }
 }
 

@@ -28,10 +28,12 @@ TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
     falsify(Op::ArrayMetadata, {{kSpareFlag, "01"}, {kCheckpoint, "01 02 03 04  05 06 07 08"}});
     ASSERT_THAT(adapter().activateSpares(), IsSuccess());
 
-    ASSERT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "ChangeDrive { 0 0 192 1 }",
+    // The spare, the array and the member that stays are confirmed first.
+    ASSERT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }",
+                                        "ReadMetadata { 0 0 0 0 0 }", "ChangeDrive { 0 0 192 1 }",
                                         "WriteMetadata { 0 0 0 0 0 }",
                                         "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
-    EXPECT_EQ(controller.log[1].data,
+    EXPECT_EQ(controller.log[3].data,
               patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
     EXPECT_EQ(disks[0]->metadata, after);
     EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
@@ -145,9 +147,10 @@ TEST_F(SpareActivation, RefusesAnArrayWhosePathLeavesNoRoomForAMember) {
 
     EXPECT_THAT(activateAtDepth(48), IsRefusal(5));
     EXPECT_THAT(written(), IsEmpty());
+    // A path that leaves room is still none of the controller's arrays.
     rebuild();
-    activateAtDepth(47);
-    EXPECT_THAT(written(), ElementsAre(Op::ChangeDrive));
+    EXPECT_THAT(activateAtDepth(47), IsRefusal(6));
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 TEST_F(SpareActivation, NeedsAControllerWithSparesOfEitherKind) {

@@ -180,9 +180,10 @@ bool arrayRecord(const Log& log, std::size_t failed) {
 bool progressOrRecords(const Log& log, std::size_t failed) {
     return is(log[failed], {Op::TaskPage, Op::ArrayMetadata, Op::ReadMetadata});
 }
-/// A deletion wipes the members as it can, and deletes all the same.
+/// A deletion wipes the members as it can, leaves alone one whose record it cannot read, and
+/// deletes all the same.
 bool progressRecordOrWipes(const Log& log, std::size_t failed) {
-    return is(log[failed], {Op::ArrayMetadata, Op::WriteMetadata, Op::Write});
+    return is(log[failed], {Op::ArrayMetadata, Op::ReadMetadata, Op::WriteMetadata, Op::Write});
 }
 /// A poll reports a failed event request; what the reactions and the housekeeping meet is passed
 /// over.

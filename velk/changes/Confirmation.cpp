@@ -1,0 +1,222 @@
+#include "velk/changes/Confirmation.h"
+
+#include <algorithm>
+
+#include "transport/config/ZyrDeviceConfigPage.h"
+#include "velk/changes/DriveChecks.h"
+#include "velk/changes/Records.h"
+#include "velk/changes/Refusal.h"
+#include "velk/controller/UnitList.h"
+#include "velk/controller/VelkAdapter.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+
+namespace {
+
+using Page = ZyrDeviceConfigPage;
+
+Ret disagreement() { return badParameter(Refusal::DriveInUse); }
+
+/// The access type that the controller gives a logical drive's unit. A configured single drive
+/// stays a disk.
+std::uint8_t accessTypeOf(const VelkBasicLogicalDrive& logicalDrive) {
+    switch (logicalDrive.getRaidLevel()) {
+        case EnumRaidLevel::Raid0: return Page::kRaid0;
+        case EnumRaidLevel::Raid1: return Page::kRaid1;
+        case EnumRaidLevel::Raid10: return Page::kRaid10;
+        default: return Page::kDisk;
+    }
+}
+
+bool isArrayUnit(std::uint8_t accessType) {
+    return accessType == Page::kRaid0 || accessType == Page::kRaid1 || accessType == Page::kRaid10;
+}
+
+// A drive coerced to a smaller size in the tree still reports its whole size to the controller.
+bool hasSizeOf(std::uint64_t unitBlocks, const VelkHardDrive& drive) {
+    return unitBlocks == 0 || unitBlocks == drive.getNonCoercedSize();
+}
+
+}  // namespace
+
+Confirmation& Confirmation::toUse(const VelkHardDrive& drive) {
+    return claim(drive, Purpose::ToUse);
+}
+
+Confirmation& Confirmation::asInTree(const VelkHardDrive& drive) {
+    return claim(drive, Purpose::AsInTree);
+}
+
+Confirmation& Confirmation::memberIfReadable(const VelkHardDrive& drive) {
+    return claim(drive, Purpose::MemberIfReadable);
+}
+
+Confirmation& Confirmation::logicalDrive(const VelkBasicLogicalDrive& drive) {
+    logicalDrives_.push_back(&drive);
+    return *this;
+}
+
+Confirmation& Confirmation::claim(const VelkHardDrive& drive, Purpose purpose) {
+    claims_.push_back(
+        {.drive = &drive, .purpose = purpose, .record = std::nullopt, .reading = Ret()});
+    return *this;
+}
+
+Ret Confirmation::check() {
+    if (Ret ret = readUnits(); failed(ret)) return ret;
+    if (!std::ranges::all_of(logicalDrives_,
+                             [this](const auto* drive) { return agrees(*drive); })) {
+        return disagreement();
+    }
+    for (Claim& claim : claims_) {
+        if (Ret ret = checkDrive(claim); failed(ret)) return ret;
+    }
+    return Ret();
+}
+
+bool Confirmation::isConfirmed(const VelkHardDrive& drive) const {
+    return std::ranges::any_of(
+        claims_, [&](const Claim& claim) { return claim.drive == &drive && claim.confirmed; });
+}
+
+const ZyrMetaData* Confirmation::recordOf(const VelkHardDrive& drive) const {
+    for (const Claim& claim : claims_) {
+        if (claim.drive == &drive && claim.record) return &*claim.record;
+    }
+    return nullptr;
+}
+
+Ret Confirmation::readingOf(const VelkHardDrive& drive) const {
+    for (const Claim& claim : claims_) {
+        if (claim.drive == &drive) return claim.reading;
+    }
+    return Ret();
+}
+
+bool Confirmation::hasLogicalDriveAt(const _LDTree& path,
+                                     const VelkBasicLogicalDrive* inTree) const {
+    if (inTree) return agrees(*inTree);
+    const Unit* unit = unitAt(path);
+    return unit && isArrayUnit(unit->accessType);
+}
+
+void Confirmation::restoreRecords() const {
+    for (const Claim& claim : claims_) {
+        if (claim.record) writeRecord(*claim.drive, *claim.record);
+    }
+}
+
+Ret Confirmation::readUnits() {
+    const ZyrControllerConfig firstPortion(adapter_.getAdapterID(), adapter_.getPath(), 0);
+    if (!firstPortion.isCommandOK()) return firstPortion.getRet();
+
+    units_.clear();
+    const bool isWhole = forEachUnit(
+        adapter_, firstPortion, adapter_.getUnitsPerPage(), [this](const ZyrConfigPage& page) {
+            if (page.getUT_Qualifier() != ZyrConfigPage::kDevice) return;
+            const Page unit(page.getUTPage());
+            const std::optional<_LDTree> path = adapter_.pathOf(unit.getDT_Path());
+            if (!path) return;
+            units_.push_back(
+                {.path = *path,
+                 .uniqueID = unit.getDT_UniqueId(),
+                 .accessType = unit.getDT_AccessType(),
+                 .status = unit.getDT_Status(),
+                 .blocks = adapter_.blockCount(unit.getDT_nBlocks(), unit.getDT_nBlocksHigh())});
+        });
+    // Without the whole list, a unit that is missing from it proves nothing.
+    return isWhole ? Ret() : Ret(Ret::kGeneralFailure);
+}
+
+const Confirmation::Unit* Confirmation::unitAt(const _LDTree& path) const {
+    const auto found = std::ranges::find(units_, path, &Unit::path);
+    return found != units_.end() ? &*found : nullptr;
+}
+
+bool Confirmation::agrees(const VelkBasicLogicalDrive& logicalDrive) const {
+    const Unit* unit = unitAt(logicalDrive.getPath());
+    return unit && unit->accessType == accessTypeOf(logicalDrive) &&
+           unit->uniqueID == logicalDrive.getUniqueID() &&
+           logicalDrive.getUniqueID() != VelkHardDrive::kNoArray;
+}
+
+Ret Confirmation::checkDrive(Claim& claim) {
+    const VelkHardDrive& drive = *claim.drive;
+    if (claim.purpose == Purpose::MemberIfReadable) return checkMember(claim);
+
+    const Unit* unit = unitAt(drive.getLogicalPath());
+    if (isSpare(drive)) {
+        claim.confirmed = unit && unit->accessType == Page::kSpare &&
+                          unit->uniqueID == drive.getArrayUniqueID() &&
+                          hasSizeOf(unit->blocks, drive);
+    } else if (drive.isConfiguredSingle()) {
+        claim.confirmed = unit && unit->accessType == Page::kDisk &&
+                          unit->uniqueID == drive.getArrayUniqueID() &&
+                          drive.getArrayUniqueID() != VelkHardDrive::kNoArray;
+    } else if (isMember(drive)) {
+        return checkMember(claim);
+    } else {
+        return checkFree(claim, unit);
+    }
+    return claim.confirmed ? Ret() : disagreement();
+}
+
+Ret Confirmation::checkFree(Claim& claim, const Unit* unit) {
+    const VelkHardDrive& drive = *claim.drive;
+    const bool isInService = drive.getState() != EnumPhysicalDeviceState::Failed;
+    if (!unit || unit->accessType != Page::kDisk || !hasSizeOf(unit->blocks, drive) ||
+        isInService != (unit->status != Page::kOffline)) {
+        return disagreement();
+    }
+
+    ZyrMetaData record = adapter_.blankMetaData();
+    claim.reading = drive.readMetaData(record);
+    if (failed(claim.reading)) return claim.reading;
+    claim.record.emplace(record);
+    if (isClaimedByRecord(record, *unit)) return disagreement();
+
+    // A drive put in since the build may hold a file system.
+    if (claim.purpose == Purpose::ToUse &&
+        VelkHardDrive::hasOSPartition(drive.getAdapterID(), drive.getPhysicalPath()) !=
+            EnumLogicalDriveHasPartition::No) {
+        return disagreement();
+    }
+    claim.confirmed = true;
+    return Ret();
+}
+
+Ret Confirmation::checkMember(Claim& claim) {
+    const VelkHardDrive& drive = *claim.drive;
+    ZyrMetaData record = adapter_.blankMetaData();
+    claim.reading = drive.readMetaData(record);
+    if (failed(claim.reading)) {
+        return claim.purpose == Purpose::MemberIfReadable ? Ret() : claim.reading;
+    }
+    claim.record.emplace(record);
+
+    // The array must still be there too: a deletion that could not wipe its members leaves their
+    // records behind.
+    const std::uint32_t id = drive.getArrayUniqueID();
+    const bool hasArray = std::ranges::any_of(units_, [id](const Unit& unit) {
+        return unit.uniqueID == id && unit.accessType != Page::kSpare;
+    });
+    claim.confirmed = hasArray && record.hasOwnSignature() && !record.getSH_SpareFlag() &&
+                      record.getSD_ArrayId() == id;
+    return claim.confirmed ? Ret() : disagreement();
+}
+
+// A member's record names its array, and a configured single drive's names the unique ID that its
+// unit carries. A spare's record on a plain disk is left over: the controller would list a spare.
+bool Confirmation::isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const {
+    if (!record.hasOwnSignature() || record.getSH_SpareFlag()) return false;
+    const std::uint32_t id = record.getSD_ArrayId();
+    if (id == VelkHardDrive::kNoArray) return false;
+    if (id == own.uniqueID) return true;
+    return std::ranges::any_of(units_, [id](const Unit& unit) {
+        return isArrayUnit(unit.accessType) && unit.uniqueID == id;
+    });
+}
+
+Ret confirmLogicalDrive(const VelkBasicLogicalDrive& logicalDrive) {
+    return Confirmation(logicalDrive.controller()).logicalDrive(logicalDrive).check();
+}

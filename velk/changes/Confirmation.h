@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/LDTree.h"
+#include "foundation/Ret.h"
+#include "transport/metadata/ZyrMetaData.h"
+
+class VelkAdapter;
+class VelkBasicLogicalDrive;
+class VelkHardDrive;
+
+/// Has the controller confirm, before a change writes anything, that what the change is about to
+/// write is still what the tree says. The tree is a picture of an earlier build: another host, or
+/// the firmware itself, may have made, deleted or rebuilt arrays since, put spares in or swapped
+/// drives.
+///
+/// A change names what it relies on, then calls check() before its first write: a record, a
+/// sector, a block request or any request that defines, deletes, initialises, rebuilds or changes
+/// a state. It reads the controller's list of units once, and the records of the drives whose
+/// record is to be written or must name their array. A build and an idle event poll send none of
+/// these reads.
+///
+///     Confirmation confirmation(controller());
+///     confirmation.logicalDrive(*this);
+///     if (Ret ret = confirmation.check(); failed(ret)) return ret;
+class Confirmation {
+public:
+    explicit Confirmation(VelkAdapter& adapter) : adapter_(adapter) {}
+
+    /// A drive that the tree has free, which the change makes a member or a spare. The controller
+    /// must list it as a disk of its own, in service and of the same size; no array, spare or
+    /// single drive may claim it through the record it holds (a record of an array that the
+    /// controller no longer has does not count); and its partition table must still be unused.
+    /// Its record is kept, for restoreRecords().
+    Confirmation& toUse(const VelkHardDrive& drive);
+
+    /// A drive as the tree has it: a free disk, a spare for the same array (or a global one), a
+    /// configured single drive with the same unique ID, or a member whose own record names its
+    /// array. A member's record is kept.
+    Confirmation& asInTree(const VelkHardDrive& drive);
+
+    /// A member whose record is to be rewritten or wiped, if it can be read at all: an unreadable
+    /// one is not refused but left unconfirmed, and the change must pass it over.
+    Confirmation& memberIfReadable(const VelkHardDrive& drive);
+
+    /// A logical drive: the controller has a unit at its path, of its kind, with its unique ID.
+    Confirmation& logicalDrive(const VelkBasicLogicalDrive& drive);
+
+    /// Sends the reads. Success when the controller agrees with everything named; -2 with
+    /// Refusal::DriveInUse when it does not; otherwise the Ret of the read that failed.
+    Ret check();
+
+    /// Whether check() found the drive as the tree has it.
+    bool isConfirmed(const VelkHardDrive& drive) const;
+    /// The record that the drive held when checked, if check() read it.
+    const ZyrMetaData* recordOf(const VelkHardDrive& drive) const;
+    /// How reading the drive's record went; success if it was not read.
+    Ret readingOf(const VelkHardDrive& drive) const;
+
+    /// After check(): whether the controller has a logical drive at `path` now, and where the tree
+    /// has one there (`inTree`), whether it is that one. For a change that a firmware event asks
+    /// for, which names no more than a path.
+    bool hasLogicalDriveAt(const _LDTree& path, const VelkBasicLogicalDrive* inTree) const;
+
+    /// Writes back every record that check() read, for a change that failed after writing records
+    /// and before the controller took them. What cannot be written back stays as the change left
+    /// it.
+    void restoreRecords() const;
+
+private:
+    enum class Purpose { ToUse, AsInTree, MemberIfReadable };
+
+    /// A device unit of the controller's list, as it is now.
+    struct Unit {
+        _LDTree path;
+        std::uint32_t uniqueID = 0;
+        std::uint8_t accessType = 0;
+        std::uint16_t status = 0;
+        std::uint64_t blocks = 0;
+    };
+
+    struct Claim {
+        const VelkHardDrive* drive;
+        Purpose purpose;
+        std::optional<ZyrMetaData> record;
+        Ret reading;
+        bool confirmed = false;
+    };
+
+    Confirmation& claim(const VelkHardDrive& drive, Purpose purpose);
+    Ret readUnits();
+    const Unit* unitAt(const _LDTree& path) const;
+
+    /// Success if it agrees, a refusal if not, or the failed read.
+    Ret checkDrive(Claim& claim);
+    Ret checkFree(Claim& claim, const Unit* unit);
+    Ret checkMember(Claim& claim);
+    bool isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const;
+    bool agrees(const VelkBasicLogicalDrive& logicalDrive) const;
+
+    VelkAdapter& adapter_;
+    std::vector<Claim> claims_;
+    std::vector<const VelkBasicLogicalDrive*> logicalDrives_;
+    std::vector<Unit> units_;
+};
+
+/// For a change that sends requests on the logical drive's own path and writes no drive itself.
+Ret confirmLogicalDrive(const VelkBasicLogicalDrive& logicalDrive);
