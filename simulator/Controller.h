@@ -40,7 +40,8 @@ public:
     SesEnclosure& addSes(const std::vector<Disk*>& slots, const DeviceSpec& spec = {});
     Array& addArray(Level level, const std::vector<Disk*>& disks, const ArraySpec& spec = {});
     void makeSingle(Disk& disk, const std::string& name = "Single");
-    /// A global spare, or one dedicated to `array`, in the slot after its spares.
+    /// A global spare, or one dedicated to `array`. An array has one spare slot: a second spare
+    /// takes it, and the first then no longer matches.
     void makeSpare(Disk& disk, Array* array = nullptr);
     /// As another host deletes an array: the records of its members and spares are wiped, and they
     /// are free.

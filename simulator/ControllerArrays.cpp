@@ -123,7 +123,7 @@ void Controller::makeSpare(Disk& disk, Array* array) {
     const auto held = lock();
     requireFree({&disk});
     if (array) {
-        const std::size_t slot = array->members.size() + get(array->record, kSpareCount);
+        const std::size_t slot = array->members.size();
         array->enter(slot, {&disk, 0, static_cast<std::uint32_t>(disk.blocks - 1)});
         put(array->record, kSpareCount, get(array->record, kSpareCount) + 1);
         saveRecord(*array);
@@ -152,22 +152,14 @@ void Controller::removeSpare(Disk& disk) {
     using namespace record;
     const auto held = lock();
     if (disk.role != Role::Spare) throw std::logic_error("the disk is no spare");
-    if (Array* array = findArray(disk.arrayId)) {
-        // The spares' entries follow the members'; the last one moves into the place freed.
-        const std::size_t count = get(array->record, kSpareCount);
-        const std::size_t first = array->members.size();
-        for (std::size_t slot = first; slot < first + count; ++slot) {
-            const std::size_t at = entry(slot);
-            if (get(array->record, kChannel.at(at)) != static_cast<std::uint32_t>(disk.channel) ||
-                get(array->record, kDeviceId.at(at)) != static_cast<std::uint32_t>(disk.id)) {
-                continue;
-            }
-            const std::size_t last = entry(first + count - 1);
-            putBytes(array->record, at, slice(array->record, last, entry(1) - entry(0)));
-            putBytes(array->record, last, Bytes(entry(1) - entry(0)));
-            put(array->record, kSpareCount, count - 1);
-            break;
-        }
+    // An array has one spare slot, after its members.
+    Array* array = findArray(disk.arrayId);
+    const std::size_t slot = array ? entry(array->members.size()) : 0;
+    if (array &&
+        get(array->record, kChannel.at(slot)) == static_cast<std::uint32_t>(disk.channel) &&
+        get(array->record, kDeviceId.at(slot)) == static_cast<std::uint32_t>(disk.id)) {
+        putBytes(array->record, slot, Bytes(entry(1) - entry(0)));
+        put(array->record, kSpareCount, get(array->record, kSpareCount) - 1);
         saveRecord(*array);
     }
     disk.metadata = Bytes(kSectorSize);
