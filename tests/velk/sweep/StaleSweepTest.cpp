@@ -164,8 +164,9 @@ std::string differences(const std::vector<std::string>& was, const std::vector<s
                 text += "  " + key + ": " + name + " written\n";
             } else if (then->second != value) {
                 text += "  " + key + ": " + name + " " +
-                        (value.size() > 16 ? bytesChanged(then->second, value)
-                                           : then->second + " -> " + value) +
+                        (name == "record" || name.starts_with("sector")
+                             ? bytesChanged(then->second, value)
+                             : then->second + " -> " + value) +
                         "\n";
             }
         }
@@ -308,7 +309,7 @@ unsigned madeAnew(Sweep& s, const Operation& operation) {
     return kDrive | kArray;
 }
 
-/// On a free drive, a global spare; a spare becomes the other kind; a member's array gains one.
+/// On a free drive, a global spare; a spare becomes the other kind; a member's array gets another.
 unsigned sparePutIn(Sweep& s, const Operation& operation) {
     Disk& disk = *operation.drives(s).front();
     switch (disk.role) {
@@ -319,7 +320,17 @@ unsigned sparePutIn(Sweep& s, const Operation& operation) {
             s.controller.makeSpare(disk, global ? &s.mirror : nullptr);
             break;
         }
-        default: s.controller.makeSpare(freeDrive(s, {}), s.controller.findArray(disk.arrayId));
+        default: {
+            // An array has one spare slot: its spare, if any, gives way to the new one.
+            sim::Array* array = s.controller.findArray(disk.arrayId);
+            for (const auto& device : s.controller.devices()) {
+                auto* spare = dynamic_cast<Disk*>(device.get());
+                if (spare && spare->role == Role::Spare && spare->arrayId == array->id()) {
+                    s.controller.removeSpare(*spare);
+                }
+            }
+            s.controller.makeSpare(freeDrive(s, {}), array);
+        }
     }
     return 0;
 }
