@@ -3,6 +3,7 @@
 
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "tests/velk/spares/SpareTest.h"
 
@@ -96,44 +97,60 @@ TEST_F(SpareRecords, EachArrayNamesExactlyTheSparesThatNameIt) {
     std::mt19937 random(20261229);
     const auto pick = [&](auto& list) -> auto& { return list[random() % list.size()]; };
     std::function<Ret()> last = [] { return Ret(); };
+    std::string lastCall = "nothing";
 
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 200; ++step) {
         const unsigned choice = random() % 6;
         // A retry comes without a build, as a host's would.
         if (choice != 4) rebuild();
-        std::vector<Disk*> drives;
+        // Mostly a drive that the step can take: a spare to delete, another drive to make one.
+        std::vector<Disk*> spares, others;
         for (const auto& device : controller.devices()) {
             auto* disk = dynamic_cast<Disk*>(device.get());
-            if (disk && disk->present && disk->role != Role::Member) drives.push_back(disk);
+            if (!disk || !disk->present || disk->role == Role::Member) continue;
+            (disk->role == Role::Spare ? spares : others).push_back(disk);
         }
+        const bool deletes = choice == 2 || choice == 3;
+        const bool likely = random() % 4 != 0;
+        std::vector<Disk*>& from = (deletes == likely ? spares : others).empty()
+                                       ? (deletes == likely ? others : spares)
+                                       : (deletes == likely ? spares : others);
+        Disk& drive = *pick(from);
         std::vector<sim::Array*> arrays = controller.arrays();
-        Disk& drive = *pick(drives);
         sim::Array& array = *pick(arrays);
         const Addr at = addrOf(drive);
         const Addr arrayAt = choice == 4 ? Addr() : addrOf(array);
 
+        std::ostringstream named;
+        named << " of drive " << drive.id << " for array " << std::hex << array.id();
         std::string done;
         switch (choice) {
             case 0:
-                done = "global spare";
+                done = "global spare" + named.str();
                 last = [&, at] { return lib.createGlobalHotSpare(at); };
                 break;
             case 1:
-                done = "dedicated spare";
+                done = "dedicated spare" + named.str();
                 last = [&, at, arrayAt] { return lib.createDedicatedSpare(at, {arrayAt}); };
                 break;
             case 2:
-                done = "deletion";
+                done = "deletion" + named.str();
                 last = [&, at] { return lib.deleteHotSpare(at); };
                 break;
             case 3:
-                done = "deletion by state";
+                done = "deletion by state" + named.str();
                 last = [&, at] { return lib.deleteSpare(at); };
                 break;
-            case 4: done = "the same again"; break;
+            case 4: done = "again: " + lastCall; break;
             default: {
-                if (array.status() != sim::ArrayStatus::Optimal) continue;
-                done = "activation";
+                const auto takes = [&](const Disk* spare) {
+                    return spare->arrayId == array.id() || spare->arrayId == 0xFFFFFFFF;
+                };
+                if (array.status() != sim::ArrayStatus::Optimal ||
+                    std::ranges::none_of(spares, takes)) {
+                    continue;
+                }
+                done = "activation" + named.str();
                 Disk& lost = *pick(array.members).disk;
                 controller.pull(lost);
                 for (int poll = 0; poll < 2; ++poll) {
@@ -146,9 +163,10 @@ TEST_F(SpareRecords, EachArrayNamesExactlyTheSparesThatNameIt) {
                 last = [] { return Ret(); };
             }
         }
-        if (done != "activation") last();
-
-        SCOPED_TRACE("step " + std::to_string(step) + ", " + done);
+        const Ret answer = last();
+        if (choice != 4) lastCall = done;
+        SCOPED_TRACE("step " + std::to_string(step) + ", " + done + ": " +
+                     testing::PrintToString(answer));
         for (const sim::Array* each : controller.arrays()) {
             const auto named = sparesNamingIt(controller, *each);
             ASSERT_THAT(slotsOf(*each, each->record), UnorderedElementsAreArray(named))
