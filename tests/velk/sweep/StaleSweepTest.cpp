@@ -2,7 +2,11 @@
 // build, the hardware behind it changes, and then the operation is called without a build.
 //
 // It must either refuse and leave every drive, array and spare as it was, or do exactly what it
-// does on a fresh tree. Each case runs twice, in two forked children of one parent, so that both
+// does on a fresh tree. A refusal is -2 with API code 6 and no request carried out that changes
+// something, or the answer of a failed request; a poll goes on after a refused reaction and
+// answers 0. Where the drive or array that the call names is no longer the one the tree shows,
+// only a refusal will do: the same call on a fresh tree acts on the newcomer, which it means.
+// Each case runs twice, in two forked children of one parent, so that both
 // start from the same hardware, tree and generator of array IDs: once on a tree built after the
 // change, which gives the answer and the hardware to expect, and once on the stale tree. Both
 // check what a host relies on afterwards: no crash or hang, no leak, the locks free and no host
@@ -200,12 +204,18 @@ private:
     /// Calls the operation, and checks what a host relies on afterwards. The answer, then the
     /// hardware just after the call.
     std::vector<std::string> call();
+
+    /// Whether the call sent a request that changes something, and the firmware carried it out.
+    bool wrote_ = false;
 };
 
 std::vector<std::string> StaleSweep::call() {
     const Blocks blockedBefore = blocked();
     const std::uint32_t objects = globalRaidObjectCounter;
+    controller.clearLog();
     std::vector<std::string> lines{PrintToString(operation().act(*this))};
+    wrote_ = std::ranges::any_of(controller.writes(),
+                                 [](const Request& request) { return request.succeeded; });
     const std::vector<std::string> hardware = hardwareOf(controller);
     lines.insert(lines.end(), hardware.begin(), hardware.end());
 
@@ -225,13 +235,10 @@ std::string StaleSweep::onFreshTree() {
 
 void StaleSweep::onStaleTree(const std::string& fresh) {
     const bool gone = GetParam().kind->apply(*this, operation()) & operation().names;
-    controller.clearLog();
     const std::vector<std::string> before = hardwareOf(controller);
     std::vector<std::string> after = call();
     const std::string answer = after.front();
     after.erase(after.begin());
-    const bool wrote = std::ranges::any_of(
-        controller.writes(), [](const Request& request) { return request.succeeded; });
     const std::vector<std::string> expected = linesOf(fresh);
     const auto held = [&](const char* how) {
         std::printf("%s, %s: %s, %s\n", operation().name, GetParam().kind->name, answer.c_str(),
@@ -244,14 +251,14 @@ void StaleSweep::onStaleTree(const std::string& fresh) {
         return held("as on a fresh tree");
     }
     const std::string refusal = PrintToString(badParameter(Refusal::DriveInUse));
-    if (answer == refusal && unchanged && !wrote) return held("refused");
+    if (answer == refusal && unchanged && !wrote_) return held("refused");
     if (answer.starts_with("{return -5,") && unchanged) return held("a request failed");
     if (operation().polls && unchanged) return held("the reaction refused");
 
     ADD_FAILURE() << (gone ? "what the call names is gone; " : "")
                   << "on the stale tree the answer is " << answer << ", on a fresh tree "
                   << expected.front() << ".\nWhat the stale call changed:\n"
-                  << differences(before, after) << "What the fresh call left otherwise:\n"
+                  << differences(before, after) << "Where that differs from the fresh call's:\n"
                   << differences(std::vector(expected.begin() + 1, expected.end()), after);
 }
 
