@@ -10,7 +10,14 @@
 /// pointer; then nothing is sent or logged, and out-parameters stay as they were. Unlike those that
 /// it inherits, they catch no exception.
 ///
-/// They act on the tree last built and do not change it, so build again after every change.
+/// They act on the tree last built and do not change it, so build again after every change. Before
+/// its first write, a change has the controller confirm that the drives, spares and logical drives
+/// that it is about to write are still what that tree says: free drives free and unchanged, spares
+/// standing by for the same array, members still naming their array, logical drives at the same
+/// path with the same unique ID. Where another host or the firmware has changed them since, it
+/// answers -2 with API code 6 (Refusal::DriveInUse) and writes nothing: build again and decide
+/// anew. A read that this check cannot make answers as that request failed, and nothing is written
+/// either.
 class VelkLib : public MebraLibPlugin {
 public:
     VelkLib();
@@ -81,12 +88,14 @@ public:
     Ret setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState stateIN) override;
     /// Sets the state Failed, or Online.
     Ret downHardDrive(const Addr& addrIN, bool downIN) override;
-    /// Sets the state HotSpare.
+    /// Sets the state HotSpare. A drive that is a spare already, of either kind, is refused with -2
+    /// and API code 6: delete it first to move it.
     virtual Ret createGlobalSpare(const Addr& addrIN);
-    /// Sets the state Ready.
+    /// Sets the state Ready. A drive that is not a spare is refused with -2 and API code 6.
     virtual Ret deleteSpare(const Addr& addrIN);
-    /// Dedicates the drive to each logical drive in turn, and answers the last failure. It stops at
-    /// one that the tree lacks, and undoes nothing. An empty collection answers -2.
+    /// Dedicates the drive to the one logical drive named. More than one is refused with -2 and API
+    /// code 5, since a spare's record names one array; none with -2; a drive that is a spare
+    /// already with -2 and API code 6.
     virtual Ret createDedicatedSpare(const Addr& addrIN, const AddrCollection& logicalDrivesIN);
 
     /// Physical device, logical drive or controller.

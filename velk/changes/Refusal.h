@@ -13,6 +13,8 @@ enum class Refusal : std::int32_t {
     MemberCount = 3,
     TooManySingleDrives = 4,
     NoSuchDrive = 5,  ///< A chunk or a record's entry does not name the drive that it should.
+    /// A drive that an array, a spare or a single drive claims; or, for any change, a drive,
+    /// spare or logical drive that the controller no longer has as the last build saw it.
     DriveInUse = 6,
     DriveTooSmall = 7,
     DriveHasPartition = 8,

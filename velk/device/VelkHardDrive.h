@@ -83,14 +83,17 @@ public:
     /// Reads the record in its reserved sectors. A failure leaves `record` as it was.
     Ret readMetaData(ZyrMetaData& record) const;
 
-    // Hot spares. A refusal writes nothing. A request that fails leaves the earlier writes in
-    // place, and its Ret names the step. A new or removed spare shows in the next build.
+    // Hot spares. A refusal writes nothing; so does a controller that no longer has the drives as
+    // the tree does (Refusal::DriveInUse). A creation that fails before the controller has taken
+    // the spare gives every drive it wrote its record back; another failure leaves the earlier
+    // writes in place. The Ret names the step. A new or removed spare shows in the next build.
 
     /// kParameterLimit if the controller has all the global spares it can have.
     Ret createGlobalHotSpare() override;
     /// Removes a spare of either kind.
     Ret deleteHotSpare() override;
-    /// Wipes the record of any drive that is not a member, whether it is a spare or not.
+    /// Wipes a spare's record, and has the controller give it up. A drive that is no spare is
+    /// refused with Refusal::DriveInUse.
     Ret deleteGlobalHotSpare();
 
     using HardDrive::createAssignedHotSpare;
