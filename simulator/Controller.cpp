@@ -70,6 +70,18 @@ void Controller::insert(Device& device) {
     raiseHotPlug(device, Event::kDeviceAdded);
 }
 
+Disk& Controller::replaceDisk(Disk& disk, DeviceSpec spec) {
+    const auto held = lock();
+    if (disk.present) pull(disk);
+    spec.channel = disk.channel;
+    spec.id = disk.id;
+    spec.port = disk.port;
+    Disk& added = addDisk(spec);
+    added.present = false;
+    insert(added);
+    return added;
+}
+
 void Controller::failDisk(Disk& disk) {
     const auto held = lock();
     settle();

@@ -40,14 +40,23 @@ public:
     SesEnclosure& addSes(const std::vector<Disk*>& slots, const DeviceSpec& spec = {});
     Array& addArray(Level level, const std::vector<Disk*>& disks, const ArraySpec& spec = {});
     void makeSingle(Disk& disk, const std::string& name = "Single");
-    /// A global spare, or one dedicated to `array`.
+    /// A global spare, or one dedicated to `array`. An array has one spare slot: a second spare
+    /// takes it, and the first then no longer matches.
     void makeSpare(Disk& disk, Array* array = nullptr);
+    /// As another host deletes an array: the records of its members and spares are wiped, and they
+    /// are free.
+    void removeArray(Array& array);
+    /// As another host deletes a spare: its record is wiped, and a dedicated one leaves its
+    /// array's.
+    void removeSpare(Disk& disk);
 
     // Things that happen. They raise the events that go with them.
 
     void pull(Device& device);
     /// Puts a pulled device back. A member comes back out of service.
     void insert(Device& device);
+    /// Pulls `disk` if it is there, and puts a new disk with the same place in its slot.
+    Disk& replaceDisk(Disk& disk, DeviceSpec spec = {});
     void failDisk(Disk& disk);
     /// A member that is to be rebuilt goes out of service until that is done.
     void startTask(Array& array, TaskKind kind, std::size_t member = 0);

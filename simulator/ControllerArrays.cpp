@@ -136,6 +136,36 @@ void Controller::makeSpare(Disk& disk, Array* array) {
     assign(disk, Role::Spare, get(disk.metadata, kArrayId));
 }
 
+void Controller::removeArray(Array& array) {
+    const auto held = lock();
+    for (const auto& device : devices_) {
+        auto* disk = dynamic_cast<Disk*>(device.get());
+        if (disk && disk->role == Role::Spare && disk->arrayId == array.id()) removeSpare(*disk);
+    }
+    for (const Member& member : array.members) {
+        if (member.disk && member.disk->present) member.disk->metadata = Bytes(kSectorSize);
+    }
+    dissolve(array);
+}
+
+void Controller::removeSpare(Disk& disk) {
+    using namespace record;
+    const auto held = lock();
+    if (disk.role != Role::Spare) throw std::logic_error("the disk is no spare");
+    // An array has one spare slot, after its members.
+    Array* array = findArray(disk.arrayId);
+    const std::size_t slot = array ? entry(array->members.size()) : 0;
+    if (array &&
+        get(array->record, kChannel.at(slot)) == static_cast<std::uint32_t>(disk.channel) &&
+        get(array->record, kDeviceId.at(slot)) == static_cast<std::uint32_t>(disk.id)) {
+        putBytes(array->record, slot, Bytes(entry(1) - entry(0)));
+        put(array->record, kSpareCount, get(array->record, kSpareCount) - 1);
+        saveRecord(*array);
+    }
+    disk.metadata = Bytes(kSectorSize);
+    assign(disk, Role::Free, 0);
+}
+
 /// Gives the array that a record describes a unit, or null. It exists only once it is established.
 Array* Controller::announceArray(const Bytes& bytes) {
     using namespace record;

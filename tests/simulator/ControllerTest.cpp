@@ -141,6 +141,40 @@ TEST_F(SimulatedController, ARescanAssemblesWhatTheMetadataDescribes) {
     EXPECT_EQ(controller.arrays()[0]->members[0].disk, disks[2]);
 }
 
+// What another host does behind a library's back: each leaves the disks as that host's own
+// requests would.
+TEST_F(SimulatedController, AnotherHostDeletesAndSwapsWithoutARequest) {
+    constexpr std::size_t kSpareCount = 0x4A;
+    Disk& fourth = controller.addDisk();
+    Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]}, {.blocks = 1000});
+    const Bytes withoutSpare = mirror.record, memberWithoutSpare = disks[0]->metadata;
+    controller.makeSpare(*disks[2], &mirror);
+    controller.makeSpare(fourth);
+    EXPECT_EQ(mirror.record[kSpareCount], 1);
+
+    controller.removeSpare(*disks[2]);
+    EXPECT_EQ(mirror.record, withoutSpare);
+    EXPECT_EQ(disks[0]->metadata, memberWithoutSpare);
+    EXPECT_EQ(disks[2]->metadata, Bytes(kSectorSize));
+    EXPECT_EQ(disks[2]->role, Role::Free);
+
+    controller.makeSpare(*disks[2], &mirror);
+    controller.removeArray(mirror);
+    EXPECT_TRUE(controller.arrays().empty());
+    for (const Disk* disk : {disks[0], disks[1], disks[2]}) {
+        EXPECT_EQ(disk->role, Role::Free);
+        EXPECT_EQ(disk->metadata, Bytes(kSectorSize));
+    }
+    EXPECT_EQ(fourth.role, Role::Spare) << "a global spare stays";
+    EXPECT_THAT(drainEventCodes(), testing::IsEmpty());
+
+    Disk& newcomer = controller.replaceDisk(*disks[1]);
+    EXPECT_FALSE(disks[1]->present);
+    EXPECT_EQ(controller.findDevice(0, 1), &newcomer);
+    EXPECT_NE(newcomer.serial, disks[1]->serial);
+    EXPECT_THAT(drainEventCodes(), ElementsAre(Event::kDeviceRemoved, Event::kDeviceAdded));
+}
+
 TEST_F(SimulatedController, AnEnclosureLightsTheSelectedSlotOfACurrentPage) {
     SesEnclosure& enclosure = controller.addSes(disks);
     Bytes page = slice(send(enclosure.path(), {0x1C, 1, 2, 0, 8, 0}, kIn, Bytes(8)).data, 0, 72);

@@ -1,0 +1,495 @@
+// Every operation that writes, called on a tree that another host has made stale: after the
+// build, the hardware behind it changes, and then the operation is called without a build.
+//
+// It must either refuse and leave every drive, array and spare as it was, or do exactly what it
+// does on a fresh tree. A refusal is -2 with API code 6 and no request carried out that changes
+// something, or the answer of a failed request; a poll goes on after a refused reaction and
+// answers 0. Where the drive or array that the call names is no longer the one the tree shows,
+// only a refusal will do: the same call on a fresh tree acts on the newcomer, which it means.
+// Each case runs twice, in two forked children of one parent, so that both
+// start from the same hardware, tree and generator of array IDs: once on a tree built after the
+// change, which gives the answer and the hardware to expect, and once on the stale tree. Both
+// check what a host relies on afterwards: no crash or hang, no leak, the locks free and no host
+// I/O left blocked.
+
+#include <algorithm>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "RaidModel/Interface/RaidObject.h"
+#include "simulator/Sandbox.h"
+#include "tests/velk/sweep/Sweep.h"
+#include "velk/changes/ArrayID.h"
+#include "velk/changes/Refusal.h"
+
+namespace {
+
+using namespace sim;
+using namespace testing;
+using enum EnumRaidLevel;
+
+/// One operation, and what the hardware may have become behind its back.
+struct Operation {
+    const char* name;
+    /// Describes the hardware beyond the common storage; the tree is built after it.
+    void (*arrange)(Sweep&);
+    Ret (*act)(Sweep&);
+    /// The drives that it means to use or change, the one that matters most first.
+    Sweep::Disks (*drives)(Sweep&);
+    /// The array that it acts on, or null.
+    sim::Array* (*array)(Sweep&);
+    /// What its address names, of kDrive (the first of `drives`) and kArray.
+    unsigned names;
+    /// The kinds of staleness that apply, of kKinds.
+    unsigned kinds;
+    /// A poll answers 0 when a reaction is refused, and goes on.
+    bool polls = false;
+};
+
+/// What an address names.
+constexpr unsigned kDrive = 1, kArray = 2;
+
+/// One way in which the tree can have gone stale.
+struct Kind {
+    unsigned flag;
+    const char* name;
+    /// Answers which of what the operation names, of kDrive and kArray, is no longer the one
+    /// that the tree shows there.
+    unsigned (*apply)(Sweep&, const Operation&);
+};
+
+/// One test: an operation on a tree gone stale in one way.
+struct Case {
+    const Operation* operation;
+    const Kind* kind;
+};
+
+/// All that an operation can change: every disk's place, role, record and sectors, and every
+/// array, one line each.
+std::vector<std::string> hardwareOf(const Controller& controller) {
+    const auto hexOf = [](const Bytes& bytes) {
+        std::ostringstream text;
+        for (const std::uint8_t byte : bytes) {
+            text << std::hex << std::setw(2) << std::setfill('0') << int{byte};
+        }
+        return text.str();
+    };
+    std::vector<std::string> lines;
+    for (const auto& device : controller.devices()) {
+        const auto* disk = dynamic_cast<const Disk*>(device.get());
+        if (!disk) continue;
+        std::ostringstream line;
+        line << "disk " << disk->channel << ":" << disk->id << " " << disk->serial
+             << " present=" << disk->present << " role=" << static_cast<int>(disk->role)
+             << " array=" << std::hex << disk->arrayId << std::dec << " failed=" << disk->failed
+             << " blocked=" << disk->blocked << " record=" << hexOf(disk->metadata);
+        for (const auto& [lba, sector] : disk->sectors) line << " " << lba << ":" << hexOf(sector);
+        lines.push_back(line.str());
+    }
+    for (const sim::Array* array : controller.arrays()) {
+        std::ostringstream line;
+        line << "array " << int{array->unit} << " level=" << static_cast<int>(array->level)
+             << " task=" << (array->task ? static_cast<int>(array->task->kind) : 0)
+             << " priority=" << int{array->priority} << " cache=" << int{array->cacheMode}
+             << " blocked=" << array->blocked << " bootable=" << array->bootable << " members=";
+        for (const Member& member : array->members) {
+            line << (member.disk ? member.disk->serial : "none") << "@" << member.first << "-"
+                 << member.last << "/" << static_cast<int>(member.state) << ",";
+        }
+        line << " record=" << hexOf(array->record);
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+/// The words of a line by name: "role=1" is role, "0:00ff..." the sector 0. The first three
+/// words name the line.
+std::map<std::string, std::string> wordsOf(const std::string& line) {
+    std::map<std::string, std::string> words;
+    std::istringstream stream(line);
+    std::string word, key;
+    for (int i = 0; i < 3 && stream >> word; ++i) key += (i ? " " : "") + word;
+    words[""] = key;
+    while (stream >> word) {
+        const std::size_t equals = word.find('='), colon = word.find(':');
+        if (equals != std::string::npos) {
+            words[word.substr(0, equals)] = word.substr(equals + 1);
+        } else if (colon != std::string::npos) {
+            words["sector " + word.substr(0, colon)] = word.substr(colon + 1);
+        }
+    }
+    return words;
+}
+
+/// Where two texts of hexadecimal bytes differ, and up to 32 of those bytes.
+std::string bytesChanged(const std::string& was, const std::string& is) {
+    const std::size_t size = std::min(was.size(), is.size());
+    std::size_t first = 0, last = size;
+    while (first < size && was[first] == is[first]) ++first;
+    while (last > first && was[last - 1] == is[last - 1]) --last;
+    first &= ~std::size_t{1};
+    last = std::min((last + 1) & ~std::size_t{1}, first + 64);
+    std::ostringstream text;
+    text << "bytes 0x" << std::hex << first / 2 << "-0x" << last / 2 - 1 << ": "
+         << was.substr(first, last - first) << " -> " << is.substr(first, last - first);
+    return text.str();
+}
+
+/// Word by word where a disk or an array is in both: what `is` has otherwise than `was`.
+std::string differences(const std::vector<std::string>& was, const std::vector<std::string>& is) {
+    std::map<std::string, std::map<std::string, std::string>> before, after;
+    for (const std::string& line : was) before[wordsOf(line)[""]] = wordsOf(line);
+    for (const std::string& line : is) after[wordsOf(line)[""]] = wordsOf(line);
+    std::string text;
+    for (const auto& [key, words] : after) {
+        if (!before.contains(key)) {
+            text += "  new: " + key + "\n";
+            continue;
+        }
+        const auto& old = before[key];
+        for (const auto& [name, value] : words) {
+            const auto then = old.find(name);
+            if (then == old.end()) {
+                text += "  " + key + ": " + name + " written\n";
+            } else if (then->second != value) {
+                text += "  " + key + ": " + name + " " +
+                        (name == "record" || name.starts_with("sector")
+                             ? bytesChanged(then->second, value)
+                             : then->second + " -> " + value) +
+                        "\n";
+            }
+        }
+        for (const auto& [name, value] : old) {
+            if (!words.contains(name)) text += "  " + key + ": " + name + " zeroed\n";
+        }
+    }
+    for (const auto& [key, words] : before) {
+        if (!after.contains(key)) text += "  gone: " + key + "\n";
+    }
+    return text;
+}
+
+class StaleSweep : public Sweep, public WithParamInterface<Case> {
+protected:
+    const Operation& operation() const { return *GetParam().operation; }
+
+    void SetUp() override {
+        operation().arrange(*this);
+        rebuild();
+        // Drawn here, so that both children go on with the same generator of array IDs.
+        randomWord();
+    }
+
+    /// On a tree built after the change: the answer, then the hardware afterwards.
+    std::string onFreshTree();
+    /// On the tree built before it, against what the fresh one did.
+    void onStaleTree(const std::string& fresh);
+
+private:
+    /// Calls the operation, and checks what a host relies on afterwards. The answer, then the
+    /// hardware just after the call.
+    std::vector<std::string> call();
+
+    /// Whether the call sent a request that changes something, and the firmware carried it out.
+    bool wrote_ = false;
+};
+
+std::vector<std::string> StaleSweep::call() {
+    const Blocks blockedBefore = blocked();
+    const std::uint32_t objects = globalRaidObjectCounter;
+    controller.clearLog();
+    std::vector<std::string> lines{PrintToString(operation().act(*this))};
+    wrote_ = std::ranges::any_of(controller.writes(),
+                                 [](const Request& request) { return request.succeeded; });
+    const std::vector<std::string> hardware = hardwareOf(controller);
+    lines.insert(lines.end(), hardware.begin(), hardware.end());
+
+    EXPECT_EQ(globalRaidObjectCounter, objects) << "objects of the library";
+    expectLocksFree();
+    expectNoBlockLeft(blockedBefore);
+    build();
+    EXPECT_TRUE(noLeaks());
+    return lines;
+}
+
+std::string StaleSweep::onFreshTree() {
+    static_cast<void>(GetParam().kind->apply(*this, operation()));
+    rebuild();
+    return joined(call());
+}
+
+void StaleSweep::onStaleTree(const std::string& fresh) {
+    const bool gone = GetParam().kind->apply(*this, operation()) & operation().names;
+    const std::vector<std::string> before = hardwareOf(controller);
+    std::vector<std::string> after = call();
+    const std::string answer = after.front();
+    after.erase(after.begin());
+    const std::vector<std::string> expected = linesOf(fresh);
+    const auto held = [&](const char* how) {
+        std::printf("%s, %s: %s, %s\n", operation().name, GetParam().kind->name, answer.c_str(),
+                    how);
+    };
+    const bool unchanged = after == before;
+    // What the address names now is another drive or array: only leaving it alone is right.
+    if (answer == expected.front() && after == std::vector(expected.begin() + 1, expected.end()) &&
+        (unchanged || !gone)) {
+        return held("as on a fresh tree");
+    }
+    const std::string refusal = PrintToString(badParameter(Refusal::DriveInUse));
+    if (answer == refusal && unchanged && !wrote_) return held("refused");
+    if (answer.starts_with("{return -5,") && unchanged) return held("a request failed");
+    if (operation().polls && unchanged) return held("the reaction refused");
+
+    ADD_FAILURE() << (gone ? "what the call names is gone; " : "")
+                  << "on the stale tree the answer is " << answer << ", on a fresh tree "
+                  << expected.front() << ".\nWhat the stale call changed:\n"
+                  << differences(before, after) << "Where that differs from the fresh call's:\n"
+                  << differences(std::vector(expected.begin() + 1, expected.end()), after);
+}
+
+// The ways a tree goes stale.
+
+constexpr unsigned kTaken = 1, kMadeAnew = 2, kSparePutIn = 4, kSwapped = 8,
+                   kAll = kTaken | kMadeAnew | kSparePutIn | kSwapped;
+
+/// The first free drive of d3 to d6 that is not among `besides`.
+Disk& freeDrive(Sweep& s, const Sweep::Disks& besides) {
+    for (Disk* disk : {s.d[3], s.d[4], s.d[5], s.d[6]}) {
+        if (disk->present && !disk->failed && disk->role == Role::Free &&
+            std::ranges::find(besides, disk) == besides.end()) {
+            return *disk;
+        }
+    }
+    throw std::logic_error("no free drive left");
+}
+
+/// The other host's arrays and spares have IDs of their own.
+constexpr std::uint32_t kTheirs = 0x7E1E0001, kAnew = 0x7E1E0002;
+
+unsigned anotherHostsArray(Sweep& s, const Operation& operation) {
+    Sweep::Disks theirs;
+    for (Disk* disk : operation.drives(s)) {
+        if (disk->role == Role::Member)
+            s.controller.removeArray(*s.controller.findArray(disk->arrayId));
+        if (disk->role == Role::Spare) s.controller.removeSpare(*disk);
+        if (disk->present && theirs.size() < 2) theirs.push_back(disk);
+    }
+    if (theirs.size() < 2) theirs.push_back(&freeDrive(s, theirs));
+    s.controller.addArray(Level::Raid0, theirs, {.name = "Theirs", .id = kTheirs});
+    return kDrive | kArray;
+}
+
+/// Its drives too: their records name another array.
+unsigned madeAnew(Sweep& s, const Operation& operation) {
+    sim::Array& old = *operation.array(s);
+    Sweep::Disks spares;
+    for (const auto& device : s.controller.devices()) {
+        auto* disk = dynamic_cast<Disk*>(device.get());
+        if (disk && disk->role == Role::Spare && disk->arrayId == old.id()) spares.push_back(disk);
+    }
+    Sweep::Disks members;
+    for (const Member& member : old.members) members.push_back(member.disk);
+    const Level level = old.level;
+    const std::string name = old.name();
+    s.controller.removeArray(old);
+    // Where a member is gone or failed, the other host takes a free drive instead.
+    for (Disk*& disk : members) {
+        if (!disk->present || disk->failed) disk = &freeDrive(s, members);
+    }
+    sim::Array& anew = s.controller.addArray(level, members, {.name = name, .id = kAnew});
+    for (Disk* spare : spares) s.controller.makeSpare(*spare, &anew);
+    return kDrive | kArray;
+}
+
+/// On a free drive, a global spare; a spare becomes the other kind; a member's array gets another.
+unsigned sparePutIn(Sweep& s, const Operation& operation) {
+    Disk& disk = *operation.drives(s).front();
+    switch (disk.role) {
+        case Role::Free: s.controller.makeSpare(disk); break;
+        case Role::Spare: {
+            const bool global = disk.arrayId == 0xFFFFFFFF;
+            s.controller.removeSpare(disk);
+            s.controller.makeSpare(disk, global ? &s.mirror : nullptr);
+            break;
+        }
+        default: {
+            // An array has one spare slot: its spare, if any, gives way to the new one.
+            sim::Array* array = s.controller.findArray(disk.arrayId);
+            for (const auto& device : s.controller.devices()) {
+                auto* spare = dynamic_cast<Disk*>(device.get());
+                if (spare && spare->role == Role::Spare && spare->arrayId == array->id()) {
+                    s.controller.removeSpare(*spare);
+                }
+            }
+            s.controller.makeSpare(freeDrive(s, {}), array);
+        }
+    }
+    return 0;
+}
+
+/// Someone else's disk, with a partition table, in the place of the first drive that is there.
+unsigned swapped(Sweep& s, const Operation& operation) {
+    for (Disk* disk : operation.drives(s)) {
+        if (!disk->present) continue;
+        s.controller.replaceDisk(*disk).partition();
+        return disk == operation.drives(s).front() ? kDrive : 0;
+    }
+    return 0;
+}
+
+const Kind kKinds[] = {
+    {kTaken, "TakenByAnotherHost", anotherHostsArray},
+    {kMadeAnew, "MadeAnew", madeAnew},
+    {kSparePutIn, "SparePutIn", sparePutIn},
+    {kSwapped, "DriveSwapped", swapped},
+};
+
+// The operations.
+
+void asItIs(Sweep&) {}
+sim::Array* noArray(Sweep&) { return nullptr; }
+sim::Array* theMirror(Sweep& s) { return &s.mirror; }
+Sweep::Disks pairOfFreeDrives(Sweep& s) { return {s.d[3], s.d[4]}; }
+Sweep::Disks firstFreeDrive(Sweep& s) { return {s.d[3]}; }
+Sweep::Disks mirrorMembers(Sweep& s) { return {s.d[0], s.d[1]}; }
+Sweep::Disks secondMemberFirst(Sweep& s) { return {s.d[1], s.d[0]}; }
+Sweep::Disks dedicatedSpare(Sweep& s) { return {s.d[2]}; }
+
+// Where an operation leaves a kind out, it is for want of what that kind changes: a creation has
+// no array of its own to be made anew, and a global spare made anew is the same spare.
+const Operation kOperations[] = {
+    {"CreateRaid0", asItIs,
+     [](Sweep& s) {
+         return create(s, Raid0, {s.d[3], s.d[4]});
+     },
+     pairOfFreeDrives, noArray, kDrive, kAll & ~kMadeAnew},
+    {"CreateRaid1", asItIs,
+     [](Sweep& s) {
+         return create(s, Raid1, {s.d[3], s.d[4]});
+     },
+     pairOfFreeDrives, noArray, kDrive, kAll & ~kMadeAnew},
+    {"CreateRaid10", asItIs,
+     [](Sweep& s) {
+         return create(s, Raid10, {s.d[3], s.d[4], s.d[5], s.d[6]});
+     },
+     [](Sweep& s) {
+         return Sweep::Disks{s.d[3], s.d[4], s.d[5], s.d[6]};
+     },
+     noArray, kDrive, kAll & ~kMadeAnew},
+    {"CreateSingle", asItIs, [](Sweep& s) { return create(s, SimpleVolume, {s.d[3]}); },
+     firstFreeDrive, noArray, kDrive, kAll & ~kMadeAnew},
+    {"CreateGlobalSpare", asItIs, [](Sweep& s) { return s.lib.createGlobalSpare(s.at(*s.d[3])); },
+     firstFreeDrive, noArray, kDrive, kAll & ~kMadeAnew},
+    {"CreateDedicatedSpare", asItIs, dedicateFirstFreeDrive, firstFreeDrive, theMirror,
+     kDrive | kArray, kAll},
+
+    {"DeleteGlobalSpare", asItIs, [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[7])); },
+     [](Sweep& s) { return Sweep::Disks{s.d[7]}; }, noArray, kDrive, kAll & ~kMadeAnew},
+    {"DeleteDedicatedSpare", asItIs, [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); },
+     dedicatedSpare, theMirror, kDrive, kAll},
+
+    {"DeleteArray", asItIs, [](Sweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); },
+     mirrorMembers, theMirror, kArray, kAll},
+    {"Rename", asItIs,
+     [](Sweep& s) { return s.lib.setLogicalDriveName(s.at(s.mirror), "Renamed"); }, mirrorMembers,
+     theMirror, kArray, kAll},
+    {"Initialise", asItIs,
+     [](Sweep& s) {
+         return s.lib.initializeLogicalDrive(s.at(s.mirror), EnumInitMethod::Normal,
+                                             EnumPriorityLevel::Low);
+     },
+     mirrorMembers, theMirror, kArray, kAll},
+    {"Verify", asItIs,
+     [](Sweep& s) { return s.lib.synchronizeLogicalDrive(s.at(s.mirror), false); }, mirrorMembers,
+     theMirror, kArray, kAll},
+
+    {"FailDrive", asItIs,
+     [](Sweep& s) {
+         s.allowFailingDrives();
+         return s.lib.downHardDrive(s.at(*s.d[1]), true);
+     },
+     secondMemberFirst, theMirror, kDrive, kAll},
+    {"RebuildDrive", [](Sweep& s) { s.controller.failDisk(*s.d[1]); },
+     [](Sweep& s) {
+         return s.lib.setDeviceState(s.at(*s.d[1]), EnumPhysicalDeviceState::Rebuilding);
+     },
+     secondMemberFirst, theMirror, kDrive, kAll},
+    {"Reactivate", [](Sweep& s) { s.controller.failDisk(*s.d[0]); },
+     [](Sweep& s) {
+         return s.lib.setLogicalDriveState(s.at(s.mirror), EnumLogicalDeviceState::Optimal);
+     },
+     mirrorMembers, theMirror, kArray, kAll},
+
+    // Onto the free drives, which the tree shows all of after the wipe: it has no array to be made
+    // anew.
+    {"RestoreArrays",
+     [](Sweep& s) {
+         s.rebuild();
+         ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
+         s.saved = s.snapshot();
+         s.wipe();
+     },
+     [](Sweep& s) { return s.restore(); }, mirrorMembers, noArray, 0, kAll & ~kMadeAnew},
+    {"RestoreDrives",
+     [](Sweep& s) {
+         s.controller.interface = Interface::Sata;
+         s.saved = s.snapshot();
+     },
+     [](Sweep& s) { return s.restore(); }, mirrorMembers, theMirror, 0, kAll},
+
+    {"PollActivatesSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
+     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll, true},
+    // The firmware asks for an initialisation and a verify of the mirror.
+    {"PollReactions",
+     [](Sweep& s) {
+         for (const std::uint8_t code : {0x51, 0x52}) {
+             s.controller.queueEvent({.path = s.mirror.path(), .category = 6, .code = code});
+         }
+     },
+     [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, true},
+};
+
+TEST_P(StaleSweep, RefusesOrDoesAsOnAFreshTree) {
+    const Outcome fresh = inChild([this] { return onFreshTree(); });
+    ASSERT_TRUE(fresh.passed) << "on a fresh tree the call " << fresh.how;
+    const Outcome stale = inChild([&] {
+        onStaleTree(fresh.said);
+        return std::string();
+    });
+    EXPECT_TRUE(stale.passed) << "on the stale tree the call " << stale.how;
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.operation->name << " " << c.kind->name; }
+
+std::vector<Case> everyCase() {
+    std::vector<Case> cases;
+    for (const Operation& operation : kOperations) {
+        for (const Kind& kind : kKinds) {
+            if (operation.kinds & kind.flag) cases.push_back({&operation, &kind});
+        }
+    }
+    return cases;
+}
+
+std::string nameOf(const TestParamInfo<Case>& info) {
+    return std::string(info.param.operation->name) + "_" + info.param.kind->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, StaleSweep, ValuesIn(everyCase()), nameOf);
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "tests/velk/sweep/Sweep.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+
+#include <gtest/gtest-spi.h>
+
+#include "simulator/Sandbox.h"
+#include "tests/support/CapturedStream.h"
+#include "velk/controller/VelkAdapter.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace sim;
+using namespace std::chrono_literals;
+using namespace testing;
+
+namespace {
+
+constexpr unsigned kCaseSeconds = 60;
+
+}  // namespace
+
+bool noLeaks() {
+#ifdef __SANITIZE_ADDRESS__
+    return __lsan_do_recoverable_leak_check() == 0;
+#else
+    return true;
+#endif
+}
+
+Outcome inChild(const std::function<std::string()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {.how = "no pipe"};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return {.how = "no fork"};
+    if (child == 0) {
+        close(pipeEnds[0]);
+        alarm(kCaseSeconds);
+        // Its own results, apart from those the parent had before the fork.
+        TestPartResultArray results;
+        bool failed = false;
+        std::string said;
+        {
+            const ScopedFakeTestPartResultReporter reporter(
+                ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+            said = work();
+        }
+        for (int i = 0; i < results.size(); ++i) {
+            const TestPartResult& result = results.GetTestPartResult(i);
+            failed = failed || result.failed();
+            std::printf("%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
+                        result.line_number(), result.message());
+        }
+        for (std::size_t done = 0; done < said.size();) {
+            const ssize_t wrote = write(pipeEnds[1], said.data() + done, said.size() - done);
+            if (wrote <= 0) _exit(2);
+            done += static_cast<std::size_t>(wrote);
+        }
+        std::fflush(nullptr);
+        _exit(failed ? 1 : 0);
+    }
+    close(pipeEnds[1]);
+    Outcome outcome;
+    char chunk[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+        outcome.said.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFSIGNALED(status)) {
+        outcome.how = WTERMSIG(status) == SIGALRM ? "hung" : "ended by a signal";
+    } else if (!outcome.passed) {
+        outcome.how = "failed an expectation or crashed";
+    }
+    return outcome;
+}
+
+Sweep::Sweep() {
+    controller.makeSpare(*d[2], &mirror);
+    controller.makeSpare(*d[7]);
+    controller.makeSingle(*d[8]);
+    shelf.product = "618KQT";
+}
+
+void Sweep::allowFailingDrives() { adapter().setFeature(FeatureEnum::featDownDrive, 1); }
+
+Bytes Sweep::snapshot() {
+    rebuild();
+    Buffer buffer(0x4000);
+    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, buffer), IsSuccess());
+    const ByteView view = buffer.view();
+    return slice({view.begin(), view.end()}, 0, view.le32(16));
+}
+
+Ret Sweep::restore() {
+    return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                          Buffer(ByteView(saved)));
+}
+
+Ret Sweep::upgrade(const Addr& addr) {
+    Ret ret;
+    diagnosticsOf(0, [&] { ret = lib.upgradeControllerFirmware(addr, imagePath.c_str(), false); });
+    return ret;
+}
+
+Ret Sweep::poll() {
+    char* text = nullptr;
+    const Ret ret = lib.getEvents(controllerAddr, 0, &text);
+    lib.freeBuffer(text);
+    return ret;
+}
+
+Ret Sweep::build() {
+    char* text = nullptr;
+    const Ret ret = lib.getSystemConfig(&text);
+    built = text ? text : "";
+    lib.freeBuffer(text);
+    EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
+    return ret;
+}
+
+Sweep::Contents Sweep::contents() const {
+    Contents found;
+    for (const auto& device : controller.devices()) {
+        if (const auto* disk = dynamic_cast<const Disk*>(device.get())) {
+            found.emplace(disk, std::pair(disk->metadata, disk->sectors));
+        }
+    }
+    return found;
+}
+
+Sweep::Blocks Sweep::blocked() const {
+    Blocks found;
+    for (const auto& device : controller.devices()) {
+        const auto* disk = dynamic_cast<const Disk*>(device.get());
+        if (disk && disk->blocked) found.emplace(disk, "disk " + PrintToString(disk->path()));
+    }
+    for (const sim::Array* array : controller.arrays()) {
+        if (array->blocked) found.emplace(array, "array " + PrintToString(array->path()));
+    }
+    return found;
+}
+
+// The host's I/O stays blocked while an initialisation runs, and the poll that sees it end lifts
+// the block.
+void Sweep::expectNoBlockLeft(const Blocks& before, const void* kept) {
+    controller.clearFaults();
+    for (int round = 0; round < 2; ++round) {
+        sandbox::advanceClock(controller.taskDuration);
+        poll();
+    }
+    for (const auto& [object, name] : blocked()) {
+        if (before.contains(object) || object == kept) continue;
+        ADD_FAILURE() << "host I/O is left blocked on " << name;
+    }
+}
+
+void Sweep::expectLocksFree() {
+    EXPECT_EQ(sandbox::semaphoreValue(), 1) << "the semaphore is free";
+    // A lock of this process that was left held would stop another thread.
+    auto other = std::async(std::launch::async, [this] {
+        unsigned long count = 0;
+        return lib.getControllerCount(count);
+    });
+    if (other.wait_for(10s) != std::future_status::ready) {
+        ADD_FAILURE() << "another thread cannot get in";
+        std::fflush(nullptr);
+        _exit(1);
+    }
+}
+
+Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members) {
+    LogicalDriveSpec spec = Sweep::specOf(level, members);
+    spec.setInitMethod(EnumInitMethod::Normal);
+    spec.setPriority(EnumPriorityLevel::High);
+    return s.lib.createLogicalDrive(s.controllerAddr, spec);
+}
+
+Ret dedicateFirstFreeDrive(Sweep& s) {
+    return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)});
+}
