@@ -52,7 +52,7 @@ public class SparesTest extends Suite {
     @Test
     public void aDedicatedSpareComesAndGoes() {
         velk.createDedicatedSpare(addrOf(spare), MIRROR).check();
-        expect("ArrayMetadata Configuration ReadMetadata Read ReadMetadata ReadMetadata Block"
+        expect("Configuration ArrayMetadata ReadMetadata Read ReadMetadata ReadMetadata Block"
                         + " WriteMetadata WriteMetadata WriteMetadata CreateSpare",
                 controller.requests());
         expect("00 0000 01 " + SPARE_ENTRY, spareFields(disks[0]));
@@ -61,7 +61,7 @@ public class SparesTest extends Suite {
         expectStates("0 1, 1 1, 2 4");
 
         velk.setDeviceState(addrOf(spare), READY).check();
-        expect("ArrayMetadata ReadMetadata Configuration ReadMetadata ReadMetadata DeleteSpare"
+        expect("Configuration ArrayMetadata ReadMetadata ReadMetadata ReadMetadata DeleteSpare"
                         + " WriteMetadata WriteMetadata WriteMetadata",
                 controller.requests());
         expect("00 0000 00 "

@@ -1,6 +1,7 @@
 // VelkAdapter: restoring a saved configuration.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -123,11 +124,17 @@ LogicalDriveSpec singleDriveSpec() {
 /// whatever becomes of the unit that it was taken for.
 class UnitRestorer {
 public:
-    explicit UnitRestorer(VelkAdapter& adapter) : adapter_(adapter) {
+    explicit UnitRestorer(VelkAdapter& adapter) : adapter_(adapter), confirmation_(adapter) {
         for (VelkHardDrive* drive : allOf<VelkHardDrive>(&adapter)) {
-            if (drive->getState() == EnumPhysicalDeviceState::Ready) pool_.push_back(drive);
+            if (drive->getState() != EnumPhysicalDeviceState::Ready) continue;
+            pool_.push_back(drive);
+            confirmation_.asInTree(*drive);
         }
     }
+
+    /// Whether every drive on offer is still free. Where one is not, the units would land on other
+    /// drives than on a tree built now, so nothing is restored.
+    Ret confirmPool() { return confirmation_.check(); }
 
     bool operator()(const SnapshotRecord& saved) {
         ZyrMetaData metadata = metadataOf(saved);
@@ -175,11 +182,14 @@ private:
 
     VelkAdapter& adapter_;
     std::vector<HardDrive*> pool_;
+    Confirmation confirmation_;
 };
 
 Ret restoreUnits(VelkAdapter& adapter, const Records& records) {
     if (!std::ranges::all_of(records, describesUnit)) return badParameter(Refusal::BadSnapshot);
-    return restoreEach(records, UnitRestorer(adapter));
+    UnitRestorer restorer(adapter);
+    if (Ret ret = restorer.confirmPool(); failed(ret)) return ret;
+    return restoreEach(records, std::ref(restorer));
 }
 
 }  // namespace

@@ -63,13 +63,15 @@ Confirmation& Confirmation::claim(const VelkHardDrive& drive, Purpose purpose) {
 }
 
 Ret Confirmation::check() {
-    if (Ret ret = readUnits(); failed(ret)) return ret;
-    if (!std::ranges::all_of(logicalDrives_,
-                             [this](const auto* drive) { return agrees(*drive); })) {
-        return disagreement();
+    if (!hasUnits_) {
+        if (Ret ret = readUnits(); failed(ret)) return ret;
+        hasUnits_ = true;
     }
-    for (Claim& claim : claims_) {
-        if (Ret ret = checkDrive(claim); failed(ret)) return ret;
+    for (; checkedLogicalDrives_ < logicalDrives_.size(); ++checkedLogicalDrives_) {
+        if (!agrees(*logicalDrives_[checkedLogicalDrives_])) return disagreement();
+    }
+    for (; checkedClaims_ < claims_.size(); ++checkedClaims_) {
+        if (Ret ret = checkDrive(claims_[checkedClaims_]); failed(ret)) return ret;
     }
     return Ret();
 }

@@ -50,7 +50,8 @@ public:
     Confirmation& logicalDrive(const VelkBasicLogicalDrive& drive);
 
     /// Sends the reads. Success when the controller agrees with everything named; -2 with
-    /// Refusal::DriveInUse when it does not; otherwise the Ret of the read that failed.
+    /// Refusal::DriveInUse when it does not; otherwise the Ret of the read that failed. Called
+    /// again after more has been named, it checks only that, against the units it has read already.
     Ret check();
 
     /// Whether check() found the drive as the tree has it.
@@ -105,6 +106,9 @@ private:
     std::vector<Claim> claims_;
     std::vector<const VelkBasicLogicalDrive*> logicalDrives_;
     std::vector<Unit> units_;
+    bool hasUnits_ = false;
+    std::size_t checkedClaims_ = 0;
+    std::size_t checkedLogicalDrives_ = 0;
 };
 
 /// For a change that sends requests on the logical drive's own path and writes no drive itself.

@@ -37,12 +37,13 @@ Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
         return badParameter(Refusal::NoSuchDrive);
     }
     // A spare, of this array or another, is moved by deleting it first: its array names it.
-    return isMember(spare) || isSpare(spare) ? badParameter(Refusal::DriveInUse) : Ret();
+    if (isMember(spare) || isSpare(spare)) return badParameter(Refusal::DriveInUse);
+    // The record has one spare slot: a second spare would leave the first named by no array.
+    return record.getSD_SpareCnt() == 0 ? Ret() : Ret(Ret::kParameterLimit);
 }
 
-/// The spare and the array, and every member whose record the operation rewrites.
-Ret confirm(Confirmation& confirmation, const VelkBasicLogicalDrive& array, ArrayRecord& record) {
-    confirmation.logicalDrive(array);
+/// Every member whose record the operation rewrites.
+Ret confirmMembers(Confirmation& confirmation, ArrayRecord& record) {
     for (const VelkHardDrive* member : record.membersInService()) confirmation.asInTree(*member);
     return confirmation.check();
 }
@@ -94,13 +95,16 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
     if (!hasDedicatedSpares(controller())) return notSupported();
     if (!array || array->getAdapter() != getAdapter()) return badParameter(Refusal::NoSuchDrive);
 
+    // The array first: a record that another host has made anew is no reason for a refusal of its
+    // own, but a sign that the tree is old.
+    Confirmation confirmation(controller());
+    if (Ret ret = confirmation.logicalDrive(*array).check(); failed(ret)) return ret;
+
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
     if (Ret refusal = checkCreation(*this, record); failed(refusal)) return refusal;
-
-    Confirmation confirmation(controller());
     confirmation.toUse(*this);
-    if (Ret ret = confirm(confirmation, *array, record); failed(ret)) return ret;
+    if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
     IoBlock block(getAdapterID(), logicalPath_);
     if (!block.taken()) return atStep(block.getRet(), kBlock);
@@ -133,15 +137,14 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     Confirmation confirmation(controller());
     confirmation.asInTree(*this);
     const VelkBasicLogicalDrive* array = findArrayOf(*this);
-    if (!array) {
-        if (Ret ret = confirmation.check(); failed(ret)) return ret;
-        return retire(*this, kRetireOrphan);
-    }
+    if (array) confirmation.logicalDrive(*array);
+    if (Ret ret = confirmation.check(); failed(ret)) return ret;
+    if (!array) return retire(*this, kRetireOrphan);
 
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
     if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
-    if (Ret ret = confirm(confirmation, *array, record); failed(ret)) return ret;
+    if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
     if (Ret ret = retire(*this, kRetire); failed(ret)) return ret;
 

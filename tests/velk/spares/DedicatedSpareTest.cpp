@@ -13,8 +13,8 @@ TEST_F(DedicatedSpare, IsEnteredInEveryMemberBeforeItIsAnnounced) {
     rebuild();
     ASSERT_THAT(dedicate(spare, mirror), IsSuccess());
 
-    // The spare, the array and its members are confirmed before the first write.
-    EXPECT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }",
+    // The array, then the spare and the members, are confirmed before the first write.
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
                                         "ReadMetadata { 0 0 0 0 2 }", "Read { 0 0 0 0 2 }",
                                         "ReadMetadata { 0 0 0 0 0 }", "ReadMetadata { 0 0 0 0 1 }",
                                         "Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 0 }",
@@ -37,8 +37,8 @@ TEST_F(DedicatedSpare, IsGivenUpBeforeTheMembersForgetIt) {
                   Ret());
 
         EXPECT_THAT(requests(),
-                    ElementsAre("ArrayMetadata { 0 0 192 }", "ReadMetadata { 0 0 0 0 2 }",
-                                "Configuration { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
+                    ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
+                                "ReadMetadata { 0 0 0 0 2 }", "ReadMetadata { 0 0 0 0 0 }",
                                 "ReadMetadata { 0 0 0 0 1 }", "DeleteSpare { 0 0 3 }",
                                 "WriteMetadata { 0 0 0 0 2 }", "WriteMetadata { 0 0 0 0 0 }",
                                 "WriteMetadata { 0 0 0 0 1 }"));
@@ -223,16 +223,17 @@ TEST_F(DedicatedSpare, AFailedDeletionEndsAtItsStep) {
     }
 }
 
-TEST_F(DedicatedSpare, ASecondOneTakesTheSlot) {
+// Its record has one spare slot: a second spare would leave the first one named by no array.
+TEST_F(DedicatedSpare, AnArrayHasRoomForOne) {
     controller.makeSpare(spare, &mirror);
     rebuild();
-    ASSERT_THAT(dedicate(*disks[3], mirror), IsSuccess());
-    EXPECT_EQ(disks[0]->metadata[kSpareCount], 2);
-
-    rebuild();
-    EXPECT_THAT(lib.deleteSpare(addrOf(spare)), AllOf(IsRefusal(5), AtStep(2)));
-    EXPECT_THAT(lib.deleteSpare(addrOf(*disks[3])), IsSuccess());
+    EXPECT_THAT(dedicate(*disks[3], mirror), HasCode(-8));
+    EXPECT_THAT(written(), IsEmpty());
     EXPECT_EQ(disks[0]->metadata[kSpareCount], 1);
+
+    EXPECT_THAT(lib.deleteSpare(addrOf(spare)), IsSuccess());
+    rebuild();
+    EXPECT_THAT(dedicate(*disks[3], mirror), IsSuccess());
 }
 
 TEST_F(DedicatedSpare, CanBeDeletedAfterItsArray) {

@@ -318,12 +318,16 @@ const Operation kOperations[] = {
          return Own{{s.d[7]}, {}};
      },
      nothing},
-    {"CreateDedicatedSpare", asItIs, dedicateFirstFreeDrive, mirrorMembersAndFirstFreeDrive,
-     nothing, spareUncreated},
+    {"CreateDedicatedSpare", emptyTheMirrorsSpareSlot, dedicateFirstFreeDrive,
+     mirrorMembersAndFirstFreeDrive, nothing, spareUncreated},
     {"DeleteDedicatedSpare", asItIs, [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); },
      mirrorMembersAndSpare, nothing},
-    {"CreateDedicatedSpareOnSata", onSata, dedicateFirstFreeDrive, mirrorMembersAndFirstFreeDrive,
-     nothing, spareUncreated},
+    {"CreateDedicatedSpareOnSata",
+     [](Sweep& s) {
+         onSata(s);
+         emptyTheMirrorsSpareSlot(s);
+     },
+     dedicateFirstFreeDrive, mirrorMembersAndFirstFreeDrive, nothing, spareUncreated},
     {"DeleteDedicatedSpareOnSata", onSata,
      [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); }, mirrorMembersAndSpare, nothing},
     {"ActivateSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },

@@ -395,8 +395,8 @@ const Operation kOperations[] = {
      firstFreeDrive, noArray, kDrive, kAll & ~kMadeAnew},
     {"CreateGlobalSpare", asItIs, [](Sweep& s) { return s.lib.createGlobalSpare(s.at(*s.d[3])); },
      firstFreeDrive, noArray, kDrive, kAll & ~kMadeAnew},
-    {"CreateDedicatedSpare", asItIs, dedicateFirstFreeDrive, firstFreeDrive, theMirror,
-     kDrive | kArray, kAll},
+    {"CreateDedicatedSpare", emptyTheMirrorsSpareSlot, dedicateFirstFreeDrive, firstFreeDrive,
+     theMirror, kDrive | kArray, kAll},
 
     {"DeleteGlobalSpare", asItIs, [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[7])); },
      [](Sweep& s) { return Sweep::Disks{s.d[7]}; }, noArray, kDrive, kAll & ~kMadeAnew},
@@ -452,8 +452,11 @@ const Operation kOperations[] = {
      },
      [](Sweep& s) { return s.restore(); }, mirrorMembers, theMirror, 0, kAll},
 
+    // Where the mirror's own spare has become a global one, the stale poll finds it no longer the
+    // mirror's and puts the other global spare to work, which is as sound as the fresh poll's
+    // choice but not the same: that kind is left out.
     {"PollActivatesSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
-     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll, true},
+     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn, true},
     // The firmware asks for an initialisation and a verify of the mirror.
     {"PollReactions",
      [](Sweep& s) {

@@ -189,3 +189,5 @@ Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members) {
 Ret dedicateFirstFreeDrive(Sweep& s) {
     return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)});
 }
+
+void emptyTheMirrorsSpareSlot(Sweep& s) { s.controller.removeSpare(*s.d[2]); }

@@ -85,3 +85,5 @@ protected:
 /// Named "Data", to be initialised at high priority.
 Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members);
 Ret dedicateFirstFreeDrive(Sweep& s);
+/// The mirror's record has one spare slot, which a new dedicated spare needs empty.
+void emptyTheMirrorsSpareSlot(Sweep& s);
