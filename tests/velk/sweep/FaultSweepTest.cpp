@@ -213,19 +213,20 @@ bool clearingLights(const Log& log, std::size_t failed) {
            std::any_of(log.begin() + static_cast<std::ptrdiff_t>(failed) + 1, log.end(),
                        [](const Request& later) { return later.op == Op::WriteBuffer; });
 }
-/// Whether request `failed` comes before the first `definition`, or is the first when `itself`.
-bool before(Op definition, bool itself, const Log& log, std::size_t failed) {
-    const auto end = log.begin() + static_cast<std::ptrdiff_t>(failed) + (itself ? 0 : 1);
+/// Whether request `failed` is the first `definition` or comes before it, so that the controller
+/// has not taken what the operation wrote.
+bool before(Op definition, const Log& log, std::size_t failed) {
+    const auto end = log.begin() + static_cast<std::ptrdiff_t>(failed);
     return std::none_of(log.begin(), end, [&](const Request& r) { return r.op == definition; });
 }
 bool arrayUndefined(const Log& log, std::size_t failed) {
-    return before(Op::DefineLogicalDevice, false, log, failed);
+    return before(Op::DefineLogicalDevice, log, failed);
 }
 bool singleUnconfigured(const Log& log, std::size_t failed) {
-    return before(Op::ConfigureSingle, false, log, failed);
+    return before(Op::ConfigureSingle, log, failed);
 }
 bool spareUncreated(const Log& log, std::size_t failed) {
-    return before(Op::CreateSpare, true, log, failed);
+    return before(Op::CreateSpare, log, failed);
 }
 void asItIs(Sweep&) {}
 void onSata(Sweep& s) { s.controller.interface = Interface::Sata; }
