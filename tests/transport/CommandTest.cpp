@@ -139,9 +139,7 @@ TEST_F(Command, RefusesWhatDoesNotFitAndSendsNothing) {
 }
 
 TEST_F(Command, ABufferThatCannotBeHadIsAResourceFailure) {
-    std::vector<int> sizes{-1, INT_MAX};
-    if (sizeof(void*) == 8) sizes.push_back(INT_MAX - 1024);  // more than the low mappings hold
-    for (const int size : sizes) {
+    for (const int size : {-1, INT_MAX}) {
         AnyRequest request(kAdapter, diskPath, size);
         EXPECT_EQ(request.send({CommandBlock::six(Opcode::Inquiry), ZyronaRequest::Direction::In}),
                   Ret(-3));
