@@ -85,7 +85,9 @@ RaidObject* VelkLib::find(const Addr& addr) const {
 template <typename... Nodes, typename Operation>
 Ret VelkLib::serve(const char* scopeName, const Addr& addr, Operation operation) {
     const auto scope = trace(scopeName);
-    return tryAs<Nodes...>(find(addr), operation).value_or(badParameter());
+    return ApiCall(EnumMebraLibType::Velk).guard([&] {
+        return tryAs<Nodes...>(find(addr), operation).value_or(badParameter());
+    });
 }
 
 // Controllers
