@@ -13,6 +13,10 @@ using enum EnumRaidLevel;
 
 namespace {
 
+/// A method of the model, called without an operation round it: what it throws reaches the test.
+/// A poll reaches it through one (PollActivatesSpare).
+constexpr int kNoBoundary = 0;
+
 using Log = std::vector<Request>;
 
 bool is(const Request& request, std::initializer_list<Op> ops) {
@@ -87,14 +91,14 @@ Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members) {
 
 const Operation kOperations[] = {
     // A build answers 0 whatever it met: what it could not read is left out of the tree.
-    {"Build", asItIs, [](Sweep& s) { return s.build(); }, noDevice, everything, true, 4},
-    {"BuildSata", onSata, [](Sweep& s) { return s.build(); }, noDevice, everything, true, 2},
+    {"Build", asItIs, [](Sweep& s) { return s.build(); }, noDevice, everything, true, 4, 4},
+    {"BuildSata", onSata, [](Sweep& s) { return s.build(); }, noDevice, everything, true, 2, 2},
     {"BuildScsi",
      [](Sweep& s) {
          s.controller.interface = Interface::Scsi;
          s.controller.addSafte({s.d[4], s.d[5]});
      },
-     [](Sweep& s) { return s.build(); }, noDevice, everything, true, 2},
+     [](Sweep& s) { return s.build(); }, noDevice, everything, true, 2, 2},
 
     {"CreateRaid0", asItIs,
      [](Sweep& s) {
@@ -171,7 +175,7 @@ const Operation kOperations[] = {
      [](Sweep& s) { return s.lib.deleteSpare(s.at(*s.d[2])); }, mirrorMembersAndSpare, nothing},
     {"ActivateSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
      [](Sweep& s) { return s.objectOf(*s.d[2]).activateHotSpare(&s.objectOf(s.mirror)); },
-     mirrorMembersAndSpare, nothing},
+     mirrorMembersAndSpare, nothing, false, 1, kNoBoundary},
 
     {"Rescan", asItIs, [](Sweep& s) { return s.lib.syncRescan(s.controllerAddr); }, noDevice,
      nothing},
@@ -224,7 +228,7 @@ const Operation kOperations[] = {
      [](Sweep& s) {
          s.rebuild();
          ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
-         s.saved = s.snapshot();
+         s.save();
          s.wipe();
      },
      [](Sweep& s) { return s.restore(); },
@@ -237,7 +241,7 @@ const Operation kOperations[] = {
     {"RestoreDrives",
      [](Sweep& s) {
          onSata(s);
-         s.saved = s.snapshot();
+         s.save();
      },
      [](Sweep& s) { return s.restore(); },
      [](const Sweep& s) {

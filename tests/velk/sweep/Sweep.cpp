@@ -108,9 +108,10 @@ Bytes Sweep::snapshot() {
     return slice({view.begin(), view.end()}, 0, view.le32(16));
 }
 
+void Sweep::save() { saved = Buffer(ByteView(snapshot())); }
+
 Ret Sweep::restore() {
-    return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
-                                          Buffer(ByteView(saved)));
+    return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot, saved);
 }
 
 Ret Sweep::upgrade(const Addr& addr) {
@@ -131,7 +132,11 @@ Ret Sweep::build() {
     const Ret ret = lib.getSystemConfig(&text);
     built = text ? text : "";
     lib.freeBuffer(text);
-    EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
+    if (succeeded(ret)) {
+        EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
+    } else {
+        EXPECT_TRUE(text == nullptr) << "a failed build hands out no document";
+    }
     return ret;
 }
 

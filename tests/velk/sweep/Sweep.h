@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Buffer.h"
 #include "tests/support/FlashImages.h"
 #include "tests/velk/ChangeTest.h"
 #include "velk/controller/VelkAdapter.h"
@@ -101,6 +102,8 @@ public:
 
     /// The snapshot of the controller as it stands.
     Bytes snapshot();
+    /// Keeps it for restore(), whose allocations are then only the library's.
+    void save();
     Ret restore();
     Ret upgrade(const Addr& addr);
     Ret poll();
@@ -112,7 +115,7 @@ public:
     sim::Array& other = controller.addArray(Level::Raid0, {d[9], d[10]}, {.name = "Other"});
     SesEnclosure& shelf = controller.addSes({d[0], d[1], d[3]});
     Device* safte = nullptr;
-    Bytes saved;
+    Buffer saved;
     ImageFolder folder;
     std::string imagePath;
     std::string built;
