@@ -13,7 +13,9 @@
 /// outlives them. It takes no lock, so use it inside a traced scope.
 ///
 /// No failure is reported. A file that cannot be read leaves the list as it was last read; one
-/// that cannot be written keeps its old contents whole.
+/// that cannot be written keeps its old contents whole. A file that is not this user's alone to
+/// write (a link, a pipe, another user's file, or one that others may write) is taken as empty,
+/// with an error entry, and replaced by the next addition.
 class ShMem {
 public:
     /// The store "/var/lock/MebraShMem-<type><suffix>". `suffix` may be null.
@@ -38,6 +40,7 @@ private:
     static constexpr std::size_t kPathSize = 512;
 
     bool makeRoom();
+    void distrust(const char* what);
     void _readFile();
     void _addRecord(const GenericRecord& record);
     void _writeFile() const;
