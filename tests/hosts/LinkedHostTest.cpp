@@ -34,10 +34,16 @@ TEST(LinkedHost, ContainersThrowWhenTheyCannotHaveTheirSizeAndLibraryTextsAreArr
                 HasSubstr("libMebraVelk.so"))
         << "the host's operator new is the library's";
 
-    std::vector<std::uint8_t> huge;
-    const volatile std::size_t sixteenTiB = std::size_t{16} << 40;
-    EXPECT_THROW(huge.resize(sixteenTiB), std::bad_alloc);
-    EXPECT_TRUE(huge.empty());
+    std::vector<std::uint8_t> bytes;
+    if constexpr (sizeof(std::size_t) == 8) {
+        const volatile std::size_t sixteenTiB = std::size_t{16} << 40;
+        EXPECT_THROW(bytes.resize(sixteenTiB), std::bad_alloc);
+    }
+    {
+        const auto shortage = FailingAllocations::atLeast(4096);
+        EXPECT_THROW(bytes.resize(4096), std::bad_alloc);
+    }
+    EXPECT_TRUE(bytes.empty());
 
     sim::addController().addDisks(2);
     MebraLib* lib = GetMebraVelk("host");
