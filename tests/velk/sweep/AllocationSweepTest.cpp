@@ -246,7 +246,7 @@ std::vector<std::uint32_t> refusedOf(std::uint32_t count) {
 }
 
 TEST_P(AllocationSweep, HoldsWhicheverAllocationIsRefused) {
-    const Outcome clean = inChild([this] { return countAllocations(); });
+    const Outcome clean = inCase([this] { return countAllocations(); });
     ASSERT_TRUE(clean.passed) << "the clean run " << clean.how;
     if (clean.number == 0) return;  // nothing to refuse
 
@@ -255,7 +255,7 @@ TEST_P(AllocationSweep, HoldsWhicheverAllocationIsRefused) {
     for (std::size_t i = GetParam().share; i < refused.size();
          i += static_cast<std::size_t>(GetParam().of)) {
         const std::uint32_t nth = refused[i];
-        const Outcome outcome = inChild([&] {
+        const Outcome outcome = inCase([&] {
             sweep(nth);
             return 0u;
         });

@@ -70,7 +70,7 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
 }
 
 TEST_P(FaultSweep, HoldsWhicheverRequestFails) {
-    const Outcome clean = inChild([this] { return countRequests(); });
+    const Outcome clean = inCase([this] { return countRequests(); });
     ASSERT_TRUE(clean.passed) << "the clean run " << clean.how;
     ASSERT_GT(clean.number, 0u);
 
@@ -80,7 +80,7 @@ TEST_P(FaultSweep, HoldsWhicheverRequestFails) {
     const auto shares = static_cast<std::uint32_t>(GetParam().of);
     for (std::uint32_t nth = 1 + GetParam().share; nth <= clean.number; nth += shares) {
         for (const auto& [kind, reply] : faults) {
-            const Outcome outcome = inChild([&, reply = reply] {
+            const Outcome outcome = inCase([&, reply = reply] {
                 sweep(nth, reply);
                 return 0u;
             });

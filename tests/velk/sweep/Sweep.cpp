@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include <gtest/gtest-spi.h>
@@ -98,6 +100,22 @@ void Sweep::SetUp() {
         cleanDocument = built;
         controller.clearLog();
     }
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox::realPath("/var/lock"))) {
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            stores_[entry.path()] = {std::istreambuf_iterator<char>(file), {}};
+        }
+    }
+}
+
+Outcome Sweep::inCase(const std::function<std::uint32_t()>& work) {
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox::realPath("/var/lock"))) {
+        if (!stores_.contains(entry.path())) std::filesystem::remove(entry.path());
+    }
+    for (const auto& [path, contents] : stores_) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    }
+    return inChild(work);
 }
 
 Bytes Sweep::snapshot() {

@@ -129,6 +129,10 @@ protected:
 
     void SetUp() override;
 
+    /// Runs one case in a forked child, from the event stores on disk as they were after SetUp():
+    /// a child's poll rewrites them, and the next case must meet what the first met.
+    Outcome inCase(const std::function<std::uint32_t()>& work);
+
     /// The disks and arrays whose host I/O is blocked, and their names.
     using Blocks = std::map<const void*, std::string>;
 
@@ -148,6 +152,10 @@ protected:
     /// Polls until every task, also one that a poll starts, has had its time. `kept` is a disk
     /// or array whose block may stay, because the request that lifts it failed.
     void expectNoBlockLeft(const Blocks& before, const void* kept = nullptr);
+
+private:
+    /// The files of /var/lock after SetUp(), by their real paths.
+    std::map<std::string, std::string> stores_;
 };
 
 }  // namespace sweep
