@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <new>
 
 #include "foundation/log/Log.h"
 #include "foundation/os/Interruptions.h"
@@ -84,15 +83,16 @@ void ShMem::getRecord(GenericRecord* out, std::int32_t index) const {
 }
 
 void ShMem::addRecord(const GenericRecord* record) {
-    if (!record || !makeRoom()) return;
+    if (!record) return;
+    makeRoom();
     _readFile();
     _addRecord(*record);
     _writeFile();
 }
 
-bool ShMem::makeRoom() {
-    if (!records_) records_.reset(new (std::nothrow) GenericRecord[kCapacity]);
-    return records_ != nullptr;
+// Without it, the history would pass for empty, or lose what was added.
+void ShMem::makeRoom() {
+    if (!records_) records_.reset(new GenericRecord[kCapacity]);
 }
 
 void ShMem::_readFile() {
@@ -108,7 +108,7 @@ void ShMem::_readFile() {
                                          : "no plain file");
         return;
     }
-    if (!makeRoom()) return;
+    makeRoom();
 
     const off_t stored = status.st_size / kRecordSize;
     const off_t wanted = std::min<off_t>(stored, kCapacity);

@@ -12,6 +12,7 @@
 #include "foundation/ShMem.h"
 #include "simulator/Sandbox.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -155,6 +156,19 @@ TEST(PlantedRecordStore, IsTakenAsEmptyLoggedAndReplaced) {
         EXPECT_EQ(status.st_uid, geteuid());
         EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << "nobody else may write it";
     }
+}
+
+// A poll without room for the history would hand out no events and answer 0.
+TEST_F(RecordStore, WithoutMemoryForTheListThrowsAndLeavesTheFileAlone) {
+    SKIP_WITHOUT_OWN_HEAP();
+    writeFile(kFile, records(1, 3));
+    {
+        const auto shortage = FailingAllocations::atLeast(99 * sizeof(GenericRecord));
+        EXPECT_THROW(store.getRecordCount(), std::bad_alloc);
+        EXPECT_THROW(add(4), std::bad_alloc);
+    }
+    EXPECT_TRUE(readFile(kFile) == records(1, 3));
+    EXPECT_EQ(store.getRecordCount(), 3);
 }
 
 TEST_F(RecordStore, DoesNotWaitOnAPlantedPipe) {
