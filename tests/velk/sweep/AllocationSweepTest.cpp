@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 #include "RaidLib/JavaInterface/Lifecycle.h"
@@ -171,6 +172,9 @@ thread_local std::array<void*, 64> Refusal::refusedAt_{};
 
 class AllocationSweep : public Sweep {
 protected:
+    /// Where the clean run leaves the event document that its poll handed out.
+    const std::string cleanPoll = folder.write("clean-poll", {});
+
     /// The allocations of a clean run, which must succeed.
     std::uint32_t countAllocations();
     /// Refuses the n-th allocation, and checks what the operation leaves behind.
@@ -186,9 +190,11 @@ protected:
 };
 
 std::uint32_t AllocationSweep::countAllocations() {
+    polled.reset();
     Refusal::arm(0);
     const Ret ret = operation().act(*this);
     const std::uint32_t count = Refusal::disarm();
+    if (polled) std::ofstream(cleanPoll) << *polled;
     EXPECT_THAT(ret, IsSuccess()) << "without a refusal";
     EXPECT_TRUE(noLeaks()) << "without a refusal";
     return count;
@@ -199,9 +205,11 @@ void AllocationSweep::sweep(std::uint32_t nth) {
     const std::string document = cachedDocument();
     writeFile("/var/log/krerror.txt");
 
+    polled.reset();
     Refusal::arm(nth);
     const Ret ret = operation().act(*this);
     Refusal::disarm();
+    const std::optional<std::string> handedOut = polled;
 
     if (!Refusal::struck()) GTEST_SKIP() << "this run made fewer allocations";
     EXPECT_THAT(ret.getReturn(), AnyOf(0, -3));
@@ -209,6 +217,11 @@ void AllocationSweep::sweep(std::uint32_t nth) {
         EXPECT_THAT(readFile("/var/log/krerror.txt"), HasSubstr("*** Resource Error: "));
     }
     expectNoStrayWrite(was);
+    if (handedOut && succeeded(ret)) {
+        std::ifstream clean(cleanPoll);
+        EXPECT_TRUE(*handedOut == std::string(std::istreambuf_iterator<char>(clean), {}))
+            << "an event document with a piece missing";
+    }
     if (operation().builds) {
         if (failed(ret)) {
             EXPECT_TRUE(cachedDocument() == document) << "the tree is not the one from before";

@@ -141,6 +141,7 @@ Ret Sweep::upgrade(const Addr& addr) {
 Ret Sweep::poll() {
     char* text = nullptr;
     const Ret ret = lib.getEvents(controllerAddr, 0, &text);
+    polled = text ? text : "";
     lib.freeBuffer(text);
     return ret;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -106,6 +107,7 @@ public:
     void save();
     Ret restore();
     Ret upgrade(const Addr& addr);
+    /// Keeps the document in `polled`.
     Ret poll();
     /// Keeps the document in `built`.
     Ret build();
@@ -119,6 +121,7 @@ public:
     ImageFolder folder;
     std::string imagePath;
     std::string built;
+    std::optional<std::string> polled;
     /// The document of a clean build, for an operation that builds.
     std::string cleanDocument;
 
