@@ -6,8 +6,8 @@
 //
 // Each case runs in a forked child, as in the fault sweep. What a host relies on when memory runs
 // out: no crash, no leak, the answer is 0 or -3 with its error entry, the tree is whole (after a
-// refused build, the one from before it), no drive outside the operation was written, the locks
-// are free, and the next call succeeds.
+// refused build, the one from before it), a document answered with 0 is the clean run's, no drive
+// outside the operation was written, the locks are free, and the next call succeeds.
 //
 // Built under the address sanitizer only: this program replaces operator new for the whole
 // process, library and simulator alike, and refuses only what the library itself asks of it. The
