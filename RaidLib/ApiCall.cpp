@@ -27,6 +27,8 @@ Ret ApiCall::noResource(const char* what, Where where) const {
     return Ret(Ret::kResourceFailure);
 }
 
+Ret ApiCall::outOfMemory(Where where) const { return noResource("std::bad_alloc", where); }
+
 Ret ApiCall::exceptionCaught(Where where) const {
     MebraErrorPrintf(type_, where.file, where.line, "*** Exception Caught ***");
     return Ret(Ret::kException);

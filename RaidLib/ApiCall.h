@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 #include "foundation/Addr.h"
 #include "foundation/Enums.h"
 #include "foundation/Ret.h"
@@ -24,17 +26,21 @@ public:
     Ret notFound(const Addr& addr, Where where = Where::current()) const;
     Ret noResource(const char* what, Where where = Where::current()) const;
 
-    /// What `body` answers, or -13 if it throws.
+    /// What `body` answers; -3 if memory runs out in it, or -13 if it throws anything else. The
+    /// body must leave nothing half done when it throws: the tree is replaced only whole.
     template <typename Body>
     Ret guard(Body body, Where where = Where::current()) const {
         try {
             return body();
+        } catch (const std::bad_alloc&) {
+            return outOfMemory(where);
         } catch (...) {
             return exceptionCaught(where);
         }
     }
 
 private:
+    Ret outOfMemory(Where where) const;
     Ret exceptionCaught(Where where) const;
 
     EnumMebraLibType type_;

@@ -38,7 +38,6 @@ function(velk_add_layer name)
     add_library(${name} OBJECT ${ARGN})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE
-        $<$<BOOL:${VELK_OWN_HEAP}>:-fcheck-new>  # our operator new answers null
         -fno-semantic-interposition
         -fvisibility-inlines-hidden
         $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)  # or dlclose() could never unload the library

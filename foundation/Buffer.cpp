@@ -54,13 +54,14 @@ void Buffer::assign(ByteView bytes) {
 }
 
 std::uint8_t* Buffer::Alloc(std::uint32_t size, bool keep) {
+    // A 32-bit process can hold no larger object, and both word sizes are to behave alike.
+    std::unique_ptr<std::uint8_t[]> data;
+    if (size != 0 && size <= INT32_MAX) data.reset(new std::uint8_t[size]);
+
     Buffer old = std::move(*this);
     if (!keep) old = Buffer();
-
-    // A 32-bit process can hold no larger object, and both word sizes are to behave alike.
-    if (size == 0 || size > INT32_MAX) return nullptr;
-    data_.reset(new (std::nothrow) std::uint8_t[size]);
-    if (!data_) return nullptr;
+    if (!data) return nullptr;
+    data_ = std::move(data);
 
     size_ = size;
     old.view().copyTo(Ptr(), size_);

@@ -6,8 +6,9 @@
 
 #include "foundation/MutableByteView.h"
 
-/// An owned array of bytes, copied deeply. New bytes are 0. Nothing throws: a failed allocation
-/// leaves the buffer empty.
+/// An owned array of bytes, copied deeply. New bytes are 0. A size of 0, or one above INT32_MAX,
+/// leaves the buffer empty. When memory runs out it throws std::bad_alloc, as a container does, and
+/// keeps what it held: half a request or half a document must not go on as if whole.
 class Buffer {
 public:
     Buffer() = default;
@@ -25,8 +26,8 @@ public:
 
     bool operator==(const Buffer& other) const;
 
-    /// Moves to new storage of `size` bytes and returns it, null when there is none. With `keep`,
-    /// as many of the old bytes as fit come along.
+    /// Moves to new storage of `size` bytes and returns it, null for a size it refuses. With
+    /// `keep`, as many of the old bytes as fit come along.
     std::uint8_t* Alloc(std::uint32_t size, bool keep);
     /// Sets every byte to 0.
     void Clear() { mutableView().fill(0); }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "foundation/log/Log.h"
+
 namespace {
 
 using ReleaseRoutine = void (*)(void*);
@@ -23,9 +25,24 @@ void* allocate(std::size_t size) noexcept {
     return start + kHeaderSize;
 }
 
+void* allocateOrThrow(std::size_t size) {
+    if (void* data = allocate(size)) return data;
+    throw std::bad_alloc();
+}
+
+// Any other word in the header is a host's mistake, or a block of another heap: calling it would
+// jump to wherever it points, and freeing the block would corrupt that heap. Losing the block is
+// the lesser harm.
 void release(void* data) noexcept {
     if (!data) return;
     const ReleaseRoutine routine = static_cast<ReleaseRoutine*>(data)[-1];
+    if (routine != dllSafeDeleteMebraVelk) {
+        MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
+                         "*** Bad Parameter: delete of a block that the library did not make, "
+                         "data=%p, header=%p ***",
+                         data, reinterpret_cast<void*>(routine));
+        return;
+    }
     routine(static_cast<std::byte*>(data) - kHeaderSize);
 }
 
@@ -33,8 +50,8 @@ void release(void* data) noexcept {
 
 void dllSafeDeleteMebraVelk(void* block) noexcept { std::free(block); }
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocateOrThrow(size); }
+void* operator new[](std::size_t size) { return allocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 

@@ -5,15 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <new>
 
+#include "foundation/log/Log.h"
 #include "foundation/os/Interruptions.h"
 
 namespace {
 
 constexpr int kMaxFileName = 63;
-constexpr mode_t kPermissions = 0666;
+// Nobody else may write the history; see isOwnStore().
+constexpr mode_t kPermissions = 0644;
 constexpr off_t kRecordSize = GenericRecord::kSize;
 
 // Anyone may write to /var/lock, so a name there can be a link to someone's secret, or a pipe.
@@ -36,6 +38,13 @@ public:
 private:
     int descriptor_;
 };
+
+// Anyone may create a file in /var/lock, before the library first runs or since, and fill it with
+// events of a controller. Only a plain file that this user alone can have written is its history.
+bool isOwnStore(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 // A short write to a plain file means that the disk is full.
 bool writeDurably(const OpenFile& file, const void* bytes, ssize_t size) {
@@ -74,22 +83,32 @@ void ShMem::getRecord(GenericRecord* out, std::int32_t index) const {
 }
 
 void ShMem::addRecord(const GenericRecord* record) {
-    if (!record || !makeRoom()) return;
+    if (!record) return;
+    makeRoom();
     _readFile();
     _addRecord(*record);
     _writeFile();
 }
 
-bool ShMem::makeRoom() {
-    if (!records_) records_.reset(new (std::nothrow) GenericRecord[kCapacity]);
-    return records_ != nullptr;
+// Without it, the history would pass for empty, or lose what was added.
+void ShMem::makeRoom() {
+    if (!records_) records_.reset(new GenericRecord[kCapacity]);
 }
 
 void ShMem::_readFile() {
     const OpenFile file(path_.c_str(), kReadPlainFile);
     struct stat status;
-    if (!file.isOpen() || fstat(file.descriptor(), &status) != 0) return;
-    if (!S_ISREG(status.st_mode) || !makeRoom()) return;
+    if (!file.isOpen()) {
+        if (errno == ELOOP) distrust("a link");
+        return;
+    }
+    if (fstat(file.descriptor(), &status) != 0) return;
+    if (!isOwnStore(status)) {
+        distrust(S_ISREG(status.st_mode) ? "a file that another user can have written"
+                                         : "no plain file");
+        return;
+    }
+    makeRoom();
 
     const off_t stored = status.st_size / kRecordSize;
     const off_t wanted = std::min<off_t>(stored, kCapacity);
@@ -98,6 +117,14 @@ void ShMem::_readFile() {
                      (stored - wanted) * kRecordSize);
     });
     if (size != -1) count_ = static_cast<std::int32_t>(size / kRecordSize);
+}
+
+// The next addition replaces the file, as it replaces one of this user's.
+void ShMem::distrust(const char* what) {
+    count_ = 0;
+    MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
+                     "*** Untrusted Record Store: %s is %s; taken as empty ***", path_.c_str(),
+                     what);
 }
 
 void ShMem::_addRecord(const GenericRecord& record) {

@@ -12,8 +12,11 @@
 /// The newest 99 records of a history, oldest first, in a file that all processes share and that
 /// outlives them. It takes no lock, so use it inside a traced scope.
 ///
-/// No failure is reported. A file that cannot be read leaves the list as it was last read; one
-/// that cannot be written keeps its old contents whole.
+/// No failure is reported, but when memory runs out for the list, std::bad_alloc is thrown before
+/// the file is touched. A file that cannot be read leaves the list as it was last read; one
+/// that cannot be written keeps its old contents whole. A file that is not this user's alone to
+/// write (a link, a pipe, another user's file, or one that others may write) is taken as empty,
+/// with an error entry, and replaced by the next addition.
 class ShMem {
 public:
     /// The store "/var/lock/MebraShMem-<type><suffix>". `suffix` may be null.
@@ -37,7 +40,8 @@ private:
     static constexpr std::int32_t kCapacity = 99;
     static constexpr std::size_t kPathSize = 512;
 
-    bool makeRoom();
+    void makeRoom();
+    void distrust(const char* what);
     void _readFile();
     void _addRecord(const GenericRecord& record);
     void _writeFile() const;

@@ -31,6 +31,11 @@ MebraDebugTracer trace(const char* scope, DebugMask mask = MEBRA_DEBUG_TRACE) {
 
 Addr controllerOf(const Addr& addr) { return Addr(addr.getAdapterID()); }
 
+/// A text that could not be handed out, for want of memory.
+Ret noRoomForText(ApiCall::Where where = ApiCall::Where::current()) {
+    return ApiCall(EnumMebraLibType::Velk).noResource("*xmlINOUT = new char[buffSize]", where);
+}
+
 /// Keeps a later success from hiding a failure.
 void keepLastFailure(Ret& outcome, const Ret& ret) {
     if (failed(ret) || succeeded(outcome)) outcome = ret;
@@ -86,7 +91,9 @@ RaidObject* VelkLib::find(const Addr& addr) const {
 template <typename... Nodes, typename Operation>
 Ret VelkLib::serve(const char* scopeName, const Addr& addr, Operation operation) {
     const auto scope = trace(scopeName);
-    return tryAs<Nodes...>(find(addr), operation).value_or(badParameter());
+    return ApiCall(EnumMebraLibType::Velk).guard([&] {
+        return tryAs<Nodes...>(find(addr), operation).value_or(badParameter());
+    });
 }
 
 // Controllers
@@ -147,14 +154,14 @@ Ret VelkLib::testAllSpares(const Addr& addrIN) {
 // Events
 
 Ret VelkLib::getEvents(const Addr& addrIN, unsigned long startEventNumberIN, char** xmlINOUT) {
-    return serve<VelkAdapter>(
-        "VelkLib::getEvents(ULONG startEventNumberIN, ...)", addrIN, [&](VelkAdapter& adapter) {
-            if (!xmlINOUT) return badParameter();
+    return serve<VelkAdapter>("VelkLib::getEvents(ULONG startEventNumberIN, ...)", addrIN,
+                              [&](VelkAdapter& adapter) {
+                                  if (!xmlINOUT) return badParameter();
 
-            std::string xml;
-            const Ret ret = adapter.getEvents(startEventNumberIN, xml);
-            return handOverText(xml, xmlINOUT) ? ret : Ret(Ret::kResourceFailure);
-        });
+                                  std::string xml;
+                                  const Ret ret = adapter.getEvents(startEventNumberIN, xml);
+                                  return handOverText(xml, xmlINOUT) ? ret : noRoomForText();
+                              });
 }
 
 Ret VelkLib::getEvents(const Addr& addrIN, MebraEventCollection& eventsINOUT) {
@@ -223,7 +230,7 @@ Ret VelkLib::getTasks(const Addr& addrIN, char** xmlINOUT) {
             const Ret ret = appendTask(drive, tasks);
             XMLWriter writer;
             tasks.writeDocument(&writer);
-            return writer.handOver(xmlINOUT) ? ret : Ret(Ret::kResourceFailure);
+            return writer.handOver(xmlINOUT) ? ret : noRoomForText();
         });
 }
 

@@ -130,7 +130,7 @@ private:
     /// Null if there is no tree or no such object. Call it inside a traced scope.
     RaidObject* find(const Addr& addr) const;
 
-    /// An ordinary operation: scope, lookup, class test and call.
+    /// An ordinary operation: scope, lookup, class test, call and exception handler.
     template <typename... Nodes, typename Operation>
     Ret serve(const char* scope, const Addr& addr, Operation operation);
 };

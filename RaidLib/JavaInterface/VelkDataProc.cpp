@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "RaidLib/ApiCall.h"
 #include "RaidLib/JavaInterface/JNIConversions.h"
 #include "RaidLib/JavaInterface/JavaObject.h"
 #include "RaidLib/JavaInterface/Lifecycle.h"
@@ -23,14 +24,11 @@ constexpr char kDefaultName[] = "Device";
 constexpr std::size_t kMaxName = 48;
 constexpr std::size_t kMaxPath = 1024;
 
-/// A C++ exception that reached the VM would end the process.
+/// A C++ exception that reached the VM would end the process. Running out of memory is -3, as in
+/// the library's own operations.
 template <typename Body>
 Ret guarded(Body body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return Ret(Ret::kException);
-    }
+    return ApiCall(EnumMebraLibType::Velk).guard(body);
 }
 
 /// Held round each use of `raidLib`, so that neither destructDLL in another thread nor the end of

@@ -61,7 +61,10 @@ void RaidObject::addChild(RaidObject* child) { RaidObject::addChild(child, child
 
 void RaidObject::addChild(RaidObject* child, std::uint32_t index) {
     if (!child) return;
+    // The child is this node's from the call on: if there is no room to list it, it goes.
+    Owned<RaidObject> owned(child);
     children_.insert(children_.begin() + std::min<std::size_t>(index, children_.size()), child);
+    owned.release();
     child->setParent(this);
     announce(child);
 }

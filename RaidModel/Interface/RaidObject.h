@@ -44,7 +44,8 @@ public:
 
     virtual void sortChildren() {}
     /// Takes `child` over, and reports it and all below it to this node and its ancestors. A null
-    /// child is ignored.
+    /// child is ignored. Pass it released: when memory runs out, the child is deleted if it could
+    /// not be listed, and stays below this node if a report could not be filed.
     virtual void addChild(RaidObject* child);
     /// The same, before the child at `index`, or last when there is none.
     virtual void addChild(RaidObject* child, std::uint32_t index);
@@ -191,19 +192,18 @@ struct SubtreeDeleter {
 template <typename Node>
 using Owned = std::unique_ptr<Node, SubtreeDeleter>;
 
-/// A new node, or null when there is no memory for it.
+/// A new node. Throws std::bad_alloc when there is no memory for it: a tree without the node
+/// would be handed out as if whole, so the operation's boundary answers -3 instead.
 template <typename Node, typename... Arguments>
 Owned<Node> makeOwned(Arguments&&... arguments) {
-    return Owned<Node>(new (std::nothrow) Node(std::forward<Arguments>(arguments)...));
+    return Owned<Node>(new Node(std::forward<Arguments>(arguments)...));
 }
 
-/// The same for a rebuild, which must not read on past an element that nobody has consumed: it
-/// throws std::bad_alloc instead.
+/// The same for a rebuild, which must not read on past an element that nobody has consumed, and
+/// relies on the throw.
 template <typename Node, typename... Arguments>
 Owned<Node> makeRebuilt(Arguments&&... arguments) {
-    auto node = makeOwned<Node>(std::forward<Arguments>(arguments)...);
-    if (!node) throw std::bad_alloc();
-    return node;
+    return makeOwned<Node>(std::forward<Arguments>(arguments)...);
 }
 
 template <typename Node>

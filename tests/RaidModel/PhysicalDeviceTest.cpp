@@ -4,12 +4,14 @@
 #include "RaidModel/Interface/device/OtherDevice.h"
 #include "RaidModel/Interface/device/PhysicalDevice.h"
 #include "RaidModel/Interface/device/TapeDrive.h"
+#include "RaidModel/Interface/enclosure/safte/Enclosure.h"
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "tests/RaidModel/OneController.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using PhysicalDevices = OneController;
 
 constexpr char kEveryAttribute[] =
@@ -40,6 +42,17 @@ TEST_F(PhysicalDevices, WriteTheirWwnLowByteFirstAndTheirTextsAsAscii) {
     EXPECT_THAT(document, HasSubstr(R"( wwn0="287454116" wwn1="84326144" wwn="A433221100B70605")"));
     EXPECT_THAT(document, HasSubstr(R"( vendor="A&lt;B" )"));
     EXPECT_STREQ(device.getVendor(), "A<B");
+}
+
+// Device 0 is a real device on a channel: a device without an ID must not pass for it.
+TEST_F(PhysicalDevices, MadeWithoutAnIDHaveNone) {
+    const PhysicalDevice device;
+    const Enclosure enclosure;
+    for (const PhysicalDevice* made : {&device, static_cast<const PhysicalDevice*>(&enclosure)}) {
+        SCOPED_TRACE(made->typeName());
+        EXPECT_EQ(made->getDeviceID(), MAX_LONG);
+        EXPECT_THAT(documentOf(*made), Not(HasSubstr("deviceID=")));
+    }
 }
 
 TEST_F(PhysicalDevices, ReadBackTheirAttributesAndZeroTheAbsentOnes) {

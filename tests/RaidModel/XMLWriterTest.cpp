@@ -58,6 +58,24 @@ TEST(XMLWriter, KeepsTheCallersPointerOnItsGrowingBuffer) {
     }
 }
 
+// Else the caller would hold an array that the writer frees.
+TEST(XMLWriter, WithoutMemoryForItsFirstOutputLeavesTheCallerNoText) {
+    SKIP_WITHOUT_OWN_HEAP();
+    char* text = new char[4]{"old"};
+    {
+        XMLWriter writer(&text);
+        {
+            const auto shortage = FailingAllocations::atLeast(0);
+            writer.addTag("<System/>");
+        }
+        EXPECT_EQ(text, nullptr);
+        writer.addTag("<System/>");
+        EXPECT_EQ(text, nullptr) << "the writer has dropped a piece, and writes no more";
+        EXPECT_FALSE(writer.isComplete());
+    }
+    EXPECT_EQ(text, nullptr);
+}
+
 TEST(XMLWriter, IndentsNoDeeperThan62Blanks) {
     const auto root = makeOwned<RaidObject>();
     RaidObject* node = root.get();

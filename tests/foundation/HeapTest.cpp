@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "foundation/Heap.h"
 #include "foundation/Property.h"
 #include "tests/support/FailingAllocations.h"
+#include "tests/support/Files.h"
 
 #if VELK_OWN_HEAP
 namespace {
@@ -32,31 +35,79 @@ TEST(Heap, EveryFormOfNewGivesAnAlignedBlockThatNamesItsReleaseRoutine) {
 }
 
 TEST(Heap, AHostArrayDeletesABlockThatTheLibraryMade) {
-    static int releases = 0;
     void* data = Property("key", "value").clone();
     ASSERT_EQ(routineOf(data), &dllSafeDeleteMebraVelk);
-    routineOf(data) = [](void* block) {
-        ++releases;
-        EXPECT_GT(malloc_usable_size(block), sizeof(Property));
-        dllSafeDeleteMebraVelk(block);
-    };
+    void* const start = static_cast<std::byte*>(data) - alignof(std::max_align_t);
+    const std::size_t size = malloc_usable_size(start);
 
     delete[] static_cast<char*>(data);
     operator delete[](nullptr);
 
-    EXPECT_EQ(releases, 1);
+    // The C heap hands out the block that it got back last.
+    void* const again = std::malloc(size);
+    EXPECT_EQ(again, start);
+    std::free(again);
 }
 
-TEST(Heap, NewAnswersNullInsteadOfThrowing) {
-    volatile std::size_t wrapsWithItsHeader = 0xFFFFFFFC;
-    void* volatile huge = operator new[](wrapsWithItsHeader);
-    void* volatile small = nullptr;
-    {
-        const auto shortage = FailingAllocations::atLeast(0);
-        small = operator new(1);
+// Containers cannot survive a null from new: only the nothrow forms answer one.
+TEST(Heap, WhenMemoryRunsOutNewThrowsAndTheNothrowFormsAnswerNull) {
+    const struct {
+        const char* why;
+        std::size_t size;
+        bool shortage;
+    } cases[] = {
+        {"the C heap is exhausted", 1, true},
+        {"the size wraps with its header", 0xFFFFFFFC, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        void* volatile single = nullptr;
+        void* volatile array = nullptr;
+        bool threw = false, arrayThrew = false;
+        {
+            const auto shortage = FailingAllocations::atLeast(c.shortage ? 0 : SIZE_MAX);
+            single = operator new(c.size, std::nothrow);
+            array = operator new[](c.size, std::nothrow);
+            try {
+                operator delete(operator new(c.size));
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            try {
+                operator delete[](operator new[](c.size));
+            } catch (const std::bad_alloc&) {
+                arrayThrew = true;
+            }
+        }
+        EXPECT_TRUE(single == nullptr);
+        EXPECT_TRUE(array == nullptr);
+        EXPECT_TRUE(threw);
+        EXPECT_TRUE(arrayThrew);
     }
-    EXPECT_TRUE(huge == nullptr);
-    EXPECT_TRUE(small == nullptr);
+}
+
+// A host that frees what the library never made must not make the library jump to the word in
+// front of it, nor free it.
+TEST(Heap, ADeleteOfAForeignBlockIsLoggedAndLeavesItAlone) {
+    static int calls = 0;
+    const ReleaseRoutine counting = [](void*) { ++calls; };
+    struct alignas(std::max_align_t) Block {
+        std::byte padding[alignof(std::max_align_t) - sizeof(ReleaseRoutine)];
+        ReleaseRoutine routine;
+        char data[16];
+    };
+    auto* foreign = new (std::malloc(sizeof(Block))) Block{{}, counting, "host"};
+    char* volatile data = foreign->data;  // as a host would hand it over
+
+    delete[] data;
+    operator delete(data);
+
+    EXPECT_EQ(calls, 0);
+    EXPECT_STREQ(foreign->data, "host") << "the block is still the host's";
+    EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                testing::HasSubstr("*** Bad Parameter: delete of a block that the library did "
+                                   "not make"));
+    std::free(foreign);
 }
 
 }  // namespace

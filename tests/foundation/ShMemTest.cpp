@@ -5,12 +5,14 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "foundation/ShMem.h"
 #include "simulator/Sandbox.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -114,6 +116,59 @@ TEST_F(RecordStore, NeitherReadsNorWritesThroughAPlantedLink) {
     add(1);
     EXPECT_TRUE(readFile("/var/log/secret") == records(7, 8));
     EXPECT_TRUE(readFile(kFile) == records(1, 1));
+}
+
+// /var/lock is open to every user: a store planted there must not pass for the controller's events.
+TEST(PlantedRecordStore, IsTakenAsEmptyLoggedAndReplaced) {
+    const std::string path = realPath(kFile);
+    const struct {
+        const char* why;
+        bool onlyRoot;  // may give a file away
+        std::function<void()> plant;
+    } cases[] = {
+        {"writable by the group", false, [&] { chmod(path.c_str(), 0664); }},
+        {"writable by everyone", false, [&] { chmod(path.c_str(), 0646); }},
+        {"another user's", true, [&] { ASSERT_EQ(chown(path.c_str(), geteuid() + 1, -1), 0); }},
+        {"a link to another user's records", false,
+         [&] {
+             writeFile("/var/lock/elsewhere", records(5, 6));
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink(realPath("/var/lock/elsewhere"), path);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.onlyRoot && geteuid() != 0) continue;
+        writeFile(kFile, records(1, 2));
+        c.plant();
+        writeFile("/var/log/krerror.txt");
+        ShMem store(EnumAdapterType::Velk, "-0-evt");
+
+        EXPECT_EQ(store.getRecordCount(), 0);
+        EXPECT_NE(readFile("/var/log/krerror.txt").find("*** Untrusted Record Store: "),
+                  std::string::npos);
+        const GenericRecord added = record(9);
+        store.addRecord(&added);
+        EXPECT_EQ(store.getRecordCount(), 1);
+        struct stat status {};
+        ASSERT_EQ(lstat(path.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        EXPECT_EQ(status.st_uid, geteuid());
+        EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << "nobody else may write it";
+    }
+}
+
+// A poll without room for the history would hand out no events and answer 0.
+TEST_F(RecordStore, WithoutMemoryForTheListThrowsAndLeavesTheFileAlone) {
+    SKIP_WITHOUT_OWN_HEAP();
+    writeFile(kFile, records(1, 3));
+    {
+        const auto shortage = FailingAllocations::atLeast(99 * sizeof(GenericRecord));
+        EXPECT_THROW(store.getRecordCount(), std::bad_alloc);
+        EXPECT_THROW(add(4), std::bad_alloc);
+    }
+    EXPECT_TRUE(readFile(kFile) == records(1, 3));
+    EXPECT_EQ(store.getRecordCount(), 3);
 }
 
 TEST_F(RecordStore, DoesNotWaitOnAPlantedPipe) {

@@ -16,30 +16,39 @@
 
 extern "C" jobject Java_com_kavrel_sysmgt_tervex_dataproc_VelkDataProc_constructDLL(JNIEnv*,
                                                                                     jobject);
+extern "C" jobject Java_com_kavrel_sysmgt_tervex_dataproc_VelkDataProc_getControllerCount(JNIEnv*,
+                                                                                          jobject,
+                                                                                          jobject);
 
 namespace {
 
-/// Calls the native method with just enough of a VM to catch its return code: in a real one, the
-/// library's allocations cannot be made to fail.
-jint constructDLL() {
-    static jint returnCode;
-    static _jclass anything;
-    JNINativeInterface_ vm{};
-    vm.ExceptionCheck = [](JNIEnv*) -> jboolean { return false; };
-    vm.DeleteLocalRef = [](JNIEnv*, jobject) {};
-    vm.FindClass = [](auto...) { return &anything; };
-    vm.GetObjectClass = [](auto...) { return &anything; };
-    vm.GetMethodID = [](auto...) { return reinterpret_cast<jmethodID>(&anything); };
-    vm.NewObjectV = [](auto...) -> jobject { return &anything; };
-    vm.GetFieldID = [](JNIEnv*, jclass, const char* name, const char*) {
-        return std::string_view(name) == "iReturnCode" ? reinterpret_cast<jfieldID>(&anything)
-                                                       : nullptr;
-    };
-    vm.SetIntField = [](JNIEnv*, jobject, jfieldID, jint value) { returnCode = value; };
+/// Just enough of a VM to catch a native method's return code: in a real one, the library's
+/// allocations cannot be made to fail.
+struct FakeVm {
+    FakeVm() {
+        functions.ExceptionCheck = [](JNIEnv*) -> jboolean { return false; };
+        functions.DeleteLocalRef = [](JNIEnv*, jobject) {};
+        functions.FindClass = [](auto...) { return &anything; };
+        functions.GetObjectClass = [](auto...) { return &anything; };
+        functions.GetMethodID = [](auto...) { return reinterpret_cast<jmethodID>(&anything); };
+        functions.NewObjectV = [](auto...) -> jobject { return &anything; };
+        functions.GetFieldID = [](JNIEnv*, jclass, const char* name, const char*) {
+            return std::string_view(name) == "iReturnCode" ? reinterpret_cast<jfieldID>(&anything)
+                                                           : nullptr;
+        };
+        functions.SetIntField = [](JNIEnv*, jobject, jfieldID, jint value) { returnCode = value; };
+    }
 
-    JNIEnv env{&vm};
-    Java_com_kavrel_sysmgt_tervex_dataproc_VelkDataProc_constructDLL(&env, nullptr);
-    return returnCode;
+    static inline jint returnCode = 0;
+    static inline _jclass anything;
+    JNINativeInterface_ functions{};
+    JNIEnv env{&functions};
+};
+
+jint constructDLL() {
+    FakeVm vm;
+    Java_com_kavrel_sysmgt_tervex_dataproc_VelkDataProc_constructDLL(&vm.env, nullptr);
+    return FakeVm::returnCode;
 }
 
 TEST(Lifecycle, HostsShareOneObjectAndTheLastNameHolds) {
@@ -85,6 +94,23 @@ TEST(Lifecycle, ConstructDLLReportsAMissingObjectOrTree) {
         codes.insert(code);
     }
     EXPECT_THAT(codes, testing::ElementsAre(-9, -3, 0));
+}
+
+// A C++ exception that reached the VM would end the process.
+TEST(Lifecycle, ANativeMethodAnswersMinus3WhenMemoryRunsOutInIt) {
+    FakeVm vm;
+    vm.functions.GetFieldID = [](JNIEnv*, jclass, const char* name, const char*) {
+        const bool known =
+            std::string_view(name) == "iReturnCode" || std::string_view(name) == "value";
+        return known ? reinterpret_cast<jfieldID>(&FakeVm::anything) : nullptr;
+    };
+    vm.functions.SetLongField = [](auto...) { throw std::bad_alloc(); };
+    writeFile("/var/log/krerror.txt");
+    Java_com_kavrel_sysmgt_tervex_dataproc_VelkDataProc_getControllerCount(&vm.env, nullptr,
+                                                                           &FakeVm::anything);
+    EXPECT_EQ(FakeVm::returnCode, -3);
+    EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                testing::HasSubstr("*** Resource Error: std::bad_alloc ***"));
 }
 
 TEST(Lifecycle, ObjectsOfOtherOwnersAreLeftAlone) {

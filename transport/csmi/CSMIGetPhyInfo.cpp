@@ -1,6 +1,6 @@
 #include "transport/csmi/CSMIGetPhyInfo.h"
 
-#include <new>
+#include <memory>
 
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "transport/SasFields.h"
@@ -47,5 +47,5 @@ std::unique_ptr<SASPhy> CSMIGetPhyInfo::getPhy(std::uint8_t index) const {
         .phyChangeCount = phy.u8(kChangeCount),
     };
     setRateLimits(properties, phy.u8(kMinimumRates), phy.u8(kMaximumRates));
-    return std::unique_ptr<SASPhy>(new (std::nothrow) SASPhy(index, properties));
+    return std::make_unique<SASPhy>(index, properties);
 }

@@ -1,7 +1,7 @@
 #include "transport/identity/ZyrProtocolSpecificPort.h"
 
 #include <algorithm>
-#include <new>
+#include <memory>
 
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "foundation/Enums.h"
@@ -159,7 +159,7 @@ std::unique_ptr<SASPhy> ZyrProtocolSpecificPort::getPhy(std::uint8_t index) cons
         .negPhyLinkRate = EnumSASNegotiatedLinkRate{negotiatedRate(phy)},
     };
     setRateLimits(properties, phy.u8(kMinimumRates), phy.u8(kMaximumRates));
-    return std::unique_ptr<SASPhy>(new (std::nothrow) SASPhy(phy.u8(kPhyID), properties));
+    return std::make_unique<SASPhy>(phy.u8(kPhyID), properties);
 }
 
 int ZyrProtocolSpecificPort::getCurrentSpeed() const {

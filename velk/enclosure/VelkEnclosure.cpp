@@ -23,8 +23,8 @@ void VelkEnclosure::readSafteData() {
 
     addChild(makeOwned<SafteConfig>(*records.getSafteConfig()).release());
     addChild(makeOwned<SafteStatus>(*records.getSafteStatus()).release());
-    safteConfig.reset(new (std::nothrow) SafteConfig(*records.getSafteConfig()));
-    safteStatus.reset(new (std::nothrow) SafteStatus(*records.getSafteStatus()));
+    safteConfig = std::make_unique<SafteConfig>(*records.getSafteConfig());
+    safteStatus = std::make_unique<SafteStatus>(*records.getSafteStatus());
     safteDataValid = safteConfig && safteStatus;
 }
 

@@ -163,8 +163,9 @@ VelkHardDrive* VelkBasicLogicalDrive::MemberBuilder::addDrive(int index,
     drive->setArrayUniqueID(array_.arrayUniqueID_);
     drive->updateState(state);
     array_.addChild(chunk.release());
-    channel->addChild(drive.get());
-    return drive.release();
+    VelkHardDrive* const member = drive.release();
+    channel->addChild(member);
+    return member;
 }
 
 // Another drive may have taken the member's place on the bus.

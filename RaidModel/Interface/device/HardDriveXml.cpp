@@ -63,18 +63,20 @@ void HardDrive::build(SimpleXmlParser& parser) {
 }
 
 void HardDrive::makePlaceholders(const char* idList) {
-    while (startsWithNumber(idList)) {
-        auto placeholder = makeOwned<LogicalDrive>(
-            nullptr, nullptr, parseInt32(idList), EnumLogicalDeviceState::Unknown,
-            EnumRaidLevel::Unset, 0, 0, false, EnumLogicalDriveCacheMode::Unknown, false, false);
-        if (!placeholder) {
-            deleteAllChildren();  // as readElement() does: nobody will ever hold this drive
-            throw std::bad_alloc();
-        }
-        assignedLogicalDrives.push_back(placeholder.get());
-        placeholders_.push_back(std::move(placeholder));
+    try {
+        while (startsWithNumber(idList)) {
+            auto placeholder =
+                makeOwned<LogicalDrive>(nullptr, nullptr, parseInt32(idList),
+                                        EnumLogicalDeviceState::Unknown, EnumRaidLevel::Unset, 0, 0,
+                                        false, EnumLogicalDriveCacheMode::Unknown, false, false);
+            assignedLogicalDrives.push_back(placeholder.get());
+            placeholders_.push_back(std::move(placeholder));
 
-        const char* comma = std::strchr(idList, ',');
-        idList = comma ? comma + 1 : "";
+            const char* comma = std::strchr(idList, ',');
+            idList = comma ? comma + 1 : "";
+        }
+    } catch (...) {
+        deleteAllChildren();  // as readElement() does: nobody will ever hold this drive
+        throw;
     }
 }

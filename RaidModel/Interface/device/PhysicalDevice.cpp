@@ -11,9 +11,9 @@ auto PhysicalDevice::comparedFields(auto& device) {
                     device.model, device.serialNumber, device.firmwareLevel, device.fruNumber);
 }
 
+// The device ID stays unset, and out of the document, until the builder or a rebuild gives one.
 PhysicalDevice::PhysicalDevice() {
     const auto scope = traceScope("PhysicalDevice::PhysicalDevice()");
-    addr.setDeviceID(0);
 }
 
 PhysicalDevice::PhysicalDevice(Adapter* adapter, Channel* channel, std::uint32_t deviceID,

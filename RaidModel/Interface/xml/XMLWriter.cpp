@@ -227,6 +227,12 @@ bool XMLWriter::grow(std::uint64_t needed) {
     char* grown = capacity <= MAX_LONG ? new (std::nothrow) char[capacity] : nullptr;
     if (!grown) {
         complete_ = false;
+        // The first output frees the text taken over at construction, whatever comes of it: the
+        // caller's pointer must not keep naming an array that the destructor frees.
+        if (capacity_ == 0) {
+            delete[] std::exchange(buffer_, nullptr);
+            if (published_) *published_ = nullptr;
+        }
         return false;
     }
     std::copy_n(buffer_, length_, grown);

@@ -15,7 +15,8 @@ class XMLWriter : public Writer {
 public:
     XMLWriter() = default;
     /// Takes over the array that `*text` holds, if any, and keeps `*text` pointing at the current
-    /// buffer. The buffer goes with the writer: copy the text first, and never free it.
+    /// buffer. The buffer goes with the writer: copy the text first, and never free it. The first
+    /// output frees the array taken over; if it finds no memory, `*text` is null.
     explicit XMLWriter(char** text) : buffer_(*text), published_(text) {}
     XMLWriter(const XMLWriter&) = delete;
     XMLWriter& operator=(const XMLWriter&) = delete;

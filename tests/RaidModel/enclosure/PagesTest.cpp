@@ -248,7 +248,7 @@ TEST_F(SESPages, StayInvalidWhenMemoryRunsOutForAnElement) {
     enclosure.setStatusPage(fetched(shelf().status));
     {
         const auto shortage = FailingAllocations::nth(2, sizeof(SESArrayDevice));
-        enclosure.initSESData();
+        EXPECT_THROW(enclosure.initSESData(), std::bad_alloc);
     }
     EXPECT_FALSE(enclosure.isSESDataValid());
     EXPECT_EQ(enclosure.getChildCount(), 1);

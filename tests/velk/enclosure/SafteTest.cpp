@@ -197,18 +197,17 @@ TEST_F(Safte, ReportsEachChangeOfASlotOnce) {
     EXPECT_TRUE(slotsChanged());
 }
 
+// The operation round it answers -3 for the throw.
 TEST_F(Safte, ARefreshFailsOnlyForWantOfMemory) {
     SKIP_WITHOUT_OWN_HEAP();
     shelf.slots.resize(100);
     rebuild();
     VelkAdapter* const owner = &adapter();
 
-    Ret ret;
     {
         const auto shortage = FailingAllocations::atLeast(301);
-        ret = VelkSafteManager::updateSafteLights(owner, nullptr);
+        EXPECT_THROW(VelkSafteManager::updateSafteLights(owner, nullptr), std::bad_alloc);
     }
-    EXPECT_THAT(ret, HasCode(-3));
     EXPECT_THAT(controller.log, IsEmpty());
 
     controller.openError = EACCES;

@@ -24,10 +24,9 @@
 #include "velk/changes/ArrayID.h"
 #include "velk/changes/Refusal.h"
 
+namespace sweep {
 namespace {
 
-using namespace sim;
-using namespace testing;
 using enum EnumRaidLevel;
 
 /// One operation, and what the hardware may have become behind its back.
@@ -441,14 +440,14 @@ const Operation kOperations[] = {
      [](Sweep& s) {
          s.rebuild();
          ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
-         s.saved = s.snapshot();
+         s.save();
          s.wipe();
      },
      [](Sweep& s) { return s.restore(); }, mirrorMembers, noArray, 0, kAll & ~kMadeAnew},
     {"RestoreDrives",
      [](Sweep& s) {
          s.controller.interface = Interface::Sata;
-         s.saved = s.snapshot();
+         s.save();
      },
      [](Sweep& s) { return s.restore(); }, mirrorMembers, theMirror, 0, kAll},
 
@@ -496,3 +495,4 @@ std::string nameOf(const TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Operations, StaleSweep, ValuesIn(everyCase()), nameOf);
 
 }  // namespace
+}  // namespace sweep

@@ -3,23 +3,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include <gtest/gtest-spi.h>
 
+#include "RaidModel/Interface/RaidObject.h"
+#include "foundation/Buffer.h"
 #include "simulator/Sandbox.h"
 #include "tests/support/CapturedStream.h"
+#include "tests/velk/Element.h"
 #include "velk/controller/VelkAdapter.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
 
-using namespace sim;
+namespace sweep {
+
 using namespace std::chrono_literals;
-using namespace testing;
 
 namespace {
 
@@ -59,10 +64,10 @@ Outcome inChild(const std::function<std::string()>& work) {
             std::printf("%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
                         result.line_number(), result.message());
         }
-        for (std::size_t done = 0; done < said.size();) {
-            const ssize_t wrote = write(pipeEnds[1], said.data() + done, said.size() - done);
-            if (wrote <= 0) _exit(2);
-            done += static_cast<std::size_t>(wrote);
+        for (std::size_t sent = 0; sent < said.size();) {
+            const ssize_t written = write(pipeEnds[1], said.data() + sent, said.size() - sent);
+            if (written <= 0) _exit(2);
+            sent += static_cast<std::size_t>(written);
         }
         std::fflush(nullptr);
         _exit(failed ? 1 : 0);
@@ -92,7 +97,31 @@ Sweep::Sweep() {
     shelf.product = "618KQT";
 }
 
-void Sweep::allowFailingDrives() { adapter().setFeature(FeatureEnum::featDownDrive, 1); }
+void RowSweep::SetUp() {
+    operation().arrange(*this);
+    rebuild();
+    if (operation().builds) {
+        build();
+        cleanDocument = built;
+        controller.clearLog();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox::realPath("/var/lock"))) {
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            stores_[entry.path()] = {std::istreambuf_iterator<char>(file), {}};
+        }
+    }
+}
+
+Outcome RowSweep::inCase(const std::function<std::string()>& work) {
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox::realPath("/var/lock"))) {
+        if (!stores_.contains(entry.path())) std::filesystem::remove(entry.path());
+    }
+    for (const auto& [path, contents] : stores_) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    }
+    return inChild(work);
+}
 
 Bytes Sweep::snapshot() {
     rebuild();
@@ -102,9 +131,10 @@ Bytes Sweep::snapshot() {
     return slice({view.begin(), view.end()}, 0, view.le32(16));
 }
 
+void Sweep::save() { saved = Buffer(ByteView(snapshot())); }
+
 Ret Sweep::restore() {
-    return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
-                                          Buffer(ByteView(saved)));
+    return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot, saved);
 }
 
 Ret Sweep::upgrade(const Addr& addr) {
@@ -116,6 +146,7 @@ Ret Sweep::upgrade(const Addr& addr) {
 Ret Sweep::poll() {
     char* text = nullptr;
     const Ret ret = lib.getEvents(controllerAddr, 0, &text);
+    polled = text ? text : "";
     lib.freeBuffer(text);
     return ret;
 }
@@ -125,18 +156,45 @@ Ret Sweep::build() {
     const Ret ret = lib.getSystemConfig(&text);
     built = text ? text : "";
     lib.freeBuffer(text);
-    EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
+    if (succeeded(ret)) {
+        EXPECT_NO_THROW(Element::parse(built)) << "the document can be read back";
+    } else {
+        EXPECT_TRUE(text == nullptr) << "a failed build hands out no document";
+    }
     return ret;
 }
 
-Sweep::Contents Sweep::contents() const {
-    Contents found;
+Sweep::Before Sweep::before() const {
+    Before before;
     for (const auto& device : controller.devices()) {
         if (const auto* disk = dynamic_cast<const Disk*>(device.get())) {
-            found.emplace(disk, std::pair(disk->metadata, disk->sectors));
+            before.disks.emplace(disk, std::pair(disk->metadata, disk->sectors));
         }
     }
-    return found;
+    for (const sim::Array* array : controller.arrays()) before.arrays.insert(array);
+    before.blocked = blocked();
+    before.objects = globalRaidObjectCounter;
+    return before;
+}
+
+void RowSweep::expectNoStrayWrite(const Before& before, bool beforeDefinition) const {
+    const Own own = operation().own(*this);
+    const auto owns = [](const auto& list, const auto* item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    };
+    for (const Request& request : controller.writes()) {
+        if (request.device) {
+            EXPECT_TRUE(owns(own.devices, request.device)) << "a stray write: " << request;
+        } else if (request.array && before.arrays.contains(request.array)) {
+            EXPECT_TRUE(owns(own.arrays, request.array)) << "a stray write: " << request;
+        }
+    }
+    for (const auto& [disk, was] : before.disks) {
+        if (!beforeDefinition && owns(own.devices, disk)) continue;
+        EXPECT_TRUE(disk->metadata == was.first && disk->sectors == was.second)
+            << "disk " << disk->channel << ":" << disk->id << " was written"
+            << (beforeDefinition ? " and not given back what it held" : "");
+    }
 }
 
 Sweep::Blocks Sweep::blocked() const {
@@ -179,15 +237,19 @@ void Sweep::expectLocksFree() {
     }
 }
 
-Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members) {
-    LogicalDriveSpec spec = Sweep::specOf(level, members);
-    spec.setInitMethod(EnumInitMethod::Normal);
-    spec.setPriority(EnumPriorityLevel::High);
-    return s.lib.createLogicalDrive(s.controllerAddr, spec);
+std::vector<Share> everyShare(int Operation::*shares) {
+    std::vector<Share> all;
+    for (const Operation& operation : operations()) {
+        const int of = operation.*shares;
+        for (int share = 0; share < of; ++share) all.push_back({&operation, share, of});
+    }
+    return all;
 }
 
-Ret dedicateFirstFreeDrive(Sweep& s) {
-    return s.lib.createDedicatedSpare(s.at(*s.d[3]), {s.at(s.mirror)});
+std::string nameOf(const TestParamInfo<Share>& info) {
+    const Operation& operation = *info.param.operation;
+    if (info.param.of == 1) return operation.name;
+    return std::string(operation.name) + "_" + std::to_string(info.param.share + 1);
 }
 
-void emptyTheMirrorsSpareSlot(Sweep& s) { s.controller.removeSpare(*s.d[2]); }
+}  // namespace sweep
