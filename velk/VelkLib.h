@@ -7,8 +7,9 @@
 ///
 /// Each comment begins with what `addrIN` must name. The operations declared here answer -2 before
 /// the first build, for an address that names nothing or an object of another class, and for a null
-/// pointer; then nothing is sent or logged, and out-parameters stay as they were. Unlike those that
-/// it inherits, they catch no exception.
+/// pointer; then nothing is sent or logged, and out-parameters stay as they were. Like those that
+/// it inherits, they let no exception out: memory running out answers -3 with a "Resource Error"
+/// entry, anything else -13 with "Exception Caught".
 ///
 /// They act on the tree last built and do not change it, so build again after every change. Before
 /// its first write, a change has the controller confirm that the drives, spares and logical drives
