@@ -235,14 +235,7 @@ const Operation kOperations[] = {
      nothing},
 
     // A dedicated spare's record cannot be restored: it is left out.
-    {"RestoreArrays",
-     [](Sweep& s) {
-         s.rebuild();
-         ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
-         s.save();
-         s.wipe();
-     },
-     [](Sweep& s) { return s.restore(); },
+    {"RestoreArrays", saveArraysAndWipe, [](Sweep& s) { return s.restore(); },
      [](const Sweep& s) {
          Own own;
          for (const Disk* disk : s.d) own.devices.push_back(disk);
@@ -367,5 +360,12 @@ Ret dedicateFirstFreeDrive(Sweep& s) {
 }
 
 void emptyTheMirrorsSpareSlot(Sweep& s) { s.controller.removeSpare(*s.d[2]); }
+
+void saveArraysAndWipe(Sweep& s) {
+    s.rebuild();
+    ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
+    s.save();
+    s.wipe();
+}
 
 }  // namespace sweep

@@ -436,14 +436,8 @@ const Operation kOperations[] = {
 
     // Onto the free drives, which the tree shows all of after the wipe: it has no array to be made
     // anew.
-    {"RestoreArrays",
-     [](Sweep& s) {
-         s.rebuild();
-         ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
-         s.save();
-         s.wipe();
-     },
-     [](Sweep& s) { return s.restore(); }, mirrorMembers, noArray, 0, kAll & ~kMadeAnew},
+    {"RestoreArrays", saveArraysAndWipe, [](Sweep& s) { return s.restore(); }, mirrorMembers,
+     noArray, 0, kAll & ~kMadeAnew},
     {"RestoreDrives",
      [](Sweep& s) {
          s.controller.interface = Interface::Sata;

@@ -182,5 +182,8 @@ Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members);
 Ret dedicateFirstFreeDrive(Sweep& s);
 /// The mirror's record has one spare slot, which a new dedicated spare needs empty.
 void emptyTheMirrorsSpareSlot(Sweep& s);
+/// Keeps a snapshot of the arrays, without the dedicated spare whose record cannot be restored,
+/// and then deletes every logical drive and spare.
+void saveArraysAndWipe(Sweep& s);
 
 }  // namespace sweep
