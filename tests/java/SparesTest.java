@@ -44,7 +44,7 @@ public class SparesTest extends Suite {
         expect(0, tested.iunSignedReturnValue);
 
         velk.setDeviceState(addrOf(spare), READY).check();
-        expect("Configuration WriteMetadata DeleteSpare", controller.requests());
+        expect("Configuration ReadMetadata WriteMetadata DeleteSpare", controller.requests());
         expect(new byte[512], spare.metadata());
         expectStates("0 1, 1 1, 2 0");
     }

@@ -61,16 +61,17 @@ std::vector<const VelkHardDrive*> ArrayRecord::membersInService() {
     return found;
 }
 
-Ret ArrayRecord::writeToMembersInService(std::uint32_t firstStep) {
+Ret ArrayRecord::writeToMembersInService(std::uint32_t firstStep, AfterAFailure after) {
     setSD_Timestamp(recordTime());
     noteFailedMembers();
+    Ret first;
     for (int index = 0; index < getSD_NumMembers(); ++index) {
         if (getEntry(*this, index).state != ZyrStoredMember::kInService) continue;
-        if (Ret ret = writeMemberRecord(*memberAt(index), *this, index); failed(ret)) {
-            return atStep(ret, firstStep + index);
-        }
+        const Ret ret = writeMemberRecord(*memberAt(index), *this, index);
+        if (failed(ret) && succeeded(first)) first = atStep(ret, firstStep + index);
+        if (failed(first) && after == AfterAFailure::Stop) break;
     }
-    return Ret();
+    return first;
 }
 
 // Only the firmware puts a member back in service. One that is still being rebuilt looks sound in

@@ -36,9 +36,13 @@ public:
     /// The members that writeToMembersInService() would write, as the tree has them now.
     std::vector<const VelkHardDrive*> membersInService();
 
+    /// What writeToMembersInService() does after a member's write fails.
+    enum class AfterAFailure { Stop, GoOn };
+
     /// Stamps the record, notes which members have failed, and writes it to those still in service.
-    /// A failure at entry i ends this, at step `firstStep` + i. Only after namesOnlyMembers().
-    Ret writeToMembersInService(std::uint32_t firstStep);
+    /// A failure at entry i answers step `firstStep` + i; after the first, `after` says whether the
+    /// other members are still written. Only after namesOnlyMembers().
+    Ret writeToMembersInService(std::uint32_t firstStep, AfterAFailure after = AfterAFailure::Stop);
 
 private:
     void noteFailedMembers();

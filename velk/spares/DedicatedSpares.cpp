@@ -80,13 +80,11 @@ const VelkBasicLogicalDrive* findArrayOf(const VelkHardDrive& spare) {
     return nullptr;
 }
 
-/// Takes two steps: the controller gives the spare up, and then its record is wiped.
-Ret retire(const VelkHardDrive& spare, std::uint32_t firstStep) {
-    if (Ret ret = sendDeleteSpare(spare); failed(ret)) return atStep(ret, firstStep);
+/// Of a spare that the controller has given up. One that is not ready keeps its record.
+Ret wipeRecord(const VelkHardDrive& spare, std::uint32_t step) {
     if (!spare.isUnitReady()) return Ret();
-
     const Ret wiped = writeRecord(spare, spare.controller().blankMetaData());
-    return failed(wiped) ? atStep(wiped, firstStep + 1) : Ret();
+    return failed(wiped) ? atStep(wiped, step) : Ret();
 }
 
 }  // namespace
@@ -139,16 +137,23 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     const VelkBasicLogicalDrive* array = findArrayOf(*this);
     if (array) confirmation.logicalDrive(*array);
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
-    if (!array) return retire(*this, kRetireOrphan);
+    if (!array) {
+        if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
+        return wipeRecord(*this, kRetireOrphan + 1);
+    }
 
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
     if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
     if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
-    if (Ret ret = retire(*this, kRetire); failed(ret)) return ret;
-
+    if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetire);
+    // The controller has given the spare up, so the members forget it whatever else fails: a slot
+    // that names a drive which is no spare would hold the array's one slot for nothing.
+    const Ret wiped = wipeRecord(*this, kRetire + 1);
     record.setSD_SpareCnt(record.getSD_SpareCnt() - 1);
     setEntry(record, record.spareSlot(), {});
-    return record.writeToMembersInService(kRemoveFromFirstMember);
+    const Ret forgotten =
+        record.writeToMembersInService(kRemoveFromFirstMember, ArrayRecord::AfterAFailure::GoOn);
+    return failed(wiped) ? wiped : forgotten;
 }

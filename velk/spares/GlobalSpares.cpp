@@ -93,11 +93,16 @@ Ret VelkHardDrive::deleteGlobalHotSpare() {
 
     Confirmation confirmation(controller());
     if (Ret ret = confirmation.asInTree(*this).check(); failed(ret)) return ret;
+    ZyrMetaData held = controller().blankMetaData();
+    if (Ret ret = readMetaData(held); failed(ret)) return ret;
 
     const Ret wiped =
         writeRecord(getAdapterID(), pathForWiping(*this), controller().blankMetaData());
     if (failed(wiped)) return atStep(wiped, kWriteRecord);
-    return sendDeleteSpare(*this);
+    // A spare that the controller keeps must keep its record too.
+    const Ret ret = sendDeleteSpare(*this);
+    if (failed(ret)) writeRecord(getAdapterID(), pathForWiping(*this), held);
+    return ret;
 }
 
 Ret VelkHardDrive::deleteHotSpare() {

@@ -87,12 +87,16 @@ void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacanc
     setEntry(record, vacancy.index, entry);
 }
 
+// The controller has the spare in the member's place by now, so a failure does not stop the
+// others from learning it: members whose records disagree would each describe another array.
 Ret writeToAllMembers(ArrayRecord& record, const VelkHardDrive& spare, const Vacancy& vacancy) {
+    Ret first;
     for (int index = 0; index < record.getSD_NumMembers(); ++index) {
         const VelkHardDrive& drive = index == vacancy.index ? spare : *record.memberAt(index);
-        if (Ret ret = writeMemberRecord(drive, record, index); failed(ret)) return ret;
+        const Ret ret = writeMemberRecord(drive, record, index);
+        if (failed(ret) && succeeded(first)) first = ret;
     }
-    return Ret();
+    return first;
 }
 
 }  // namespace

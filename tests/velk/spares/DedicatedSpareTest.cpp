@@ -205,21 +205,31 @@ TEST_F(DedicatedSpare, DeletionRefusesWithoutWriting) {
     EXPECT_THAT(written(), IsEmpty());
 }
 
+// Once the controller has given the spare up, every member forgets it, whatever fails after.
 TEST_F(DedicatedSpare, AFailedDeletionEndsAtItsStep) {
-    const std::pair<sim::Match, std::uint32_t> cases[] = {
-        {{Op::DeleteSpare}, 3},
-        {{Op::WriteMetadata, &spare}, 4},
-        {{Op::WriteMetadata, disks[0]}, 10},
-        {{Op::WriteMetadata, disks[1]}, 11},
+    const struct {
+        sim::Match failing;
+        std::uint32_t step;
+        bool givenUp;
+    } cases[] = {
+        {{Op::DeleteSpare}, 3, false},
+        {{Op::WriteMetadata, &spare}, 4, true},
+        {{Op::WriteMetadata, disks[0]}, 10, true},
+        {{Op::WriteMetadata, disks[1]}, 11, true},
     };
-    for (const auto& [failing, step] : cases) {
-        SCOPED_TRACE(step);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
         if (spare.role == sim::Role::Free) controller.makeSpare(spare, &mirror);
         startAfresh();
-        controller.fail(failing);
+        controller.fail(c.failing);
 
-        EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(step));
-        EXPECT_FALSE(controller.log.back().succeeded);
+        EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(c.step));
+        EXPECT_EQ(spare.role == sim::Role::Free, c.givenUp);
+        for (const sim::Disk* member : {disks[0], disks[1]}) {
+            if (c.givenUp && member != c.failing.device) {
+                EXPECT_EQ(member->metadata[kSpareCount], 0) << "member " << member->id;
+            }
+        }
     }
 }
 

@@ -37,8 +37,12 @@ TEST_F(GlobalSpare, IsWipedThroughThePathOfItsBusAndThenGivenUp) {
         rebuild();
 
         ASSERT_THAT(lib.deleteSpare(addrOf(spare)), IsSuccess());
+        // Its record is read first where it is wiped, to be given back should the controller keep
+        // the spare.
+        const std::string read =
+            "ReadMetadata" + std::string(wipe).substr(sizeof "WriteMetadata" - 1);
         EXPECT_THAT(requests(),
-                    ElementsAre("Configuration { 0 0 }", wipe, "DeleteSpare { 0 0 3 }"));
+                    ElementsAre("Configuration { 0 0 }", read, wipe, "DeleteSpare { 0 0 3 }"));
         EXPECT_EQ(spare.metadata, kZeros);
     }
 }
@@ -134,8 +138,10 @@ TEST_F(GlobalSpare, StaysASpareIfItCannotBeWiped) {
     EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(2));
     EXPECT_THAT(written(), ElementsAre(Op::WriteMetadata));
 
+    const sim::Bytes held = spare.metadata;
     controller.fail({Op::DeleteSpare});
     EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(0));
+    EXPECT_EQ(spare.metadata, held) << "a spare that the controller keeps keeps its record";
 }
 
 TEST_F(SpareTest, TestingTheSparesRemovesNone) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "tests/velk/spares/SpareTest.h"
 #include "velk/controller/VelkAdapter.h"
@@ -170,15 +172,17 @@ TEST_F(SpareActivation, NeedsAControllerWithSparesOfEitherKind) {
 
 TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
     using enum EnumPhysicalDeviceState;
+    // Once the drive is taken, every member is written all the same, and no rebuild is started.
     const struct {
         sim::Match failing;
         std::uint32_t step;
         EnumPhysicalDeviceState state;
+        std::size_t recordsWritten;
     } cases[] = {
-        {{Op::ChangeDrive}, 0, HotSpare},
-        {{.op = Op::WriteMetadata, .nth = 1}, 10, Rebuilding},
-        {{.op = Op::WriteMetadata, .nth = 2}, 10, Rebuilding},
-        {{Op::Rebuild}, 0, Rebuilding},
+        {{Op::ChangeDrive}, 0, HotSpare, 0},
+        {{.op = Op::WriteMetadata, .nth = 1}, 10, Rebuilding, 1},
+        {{.op = Op::WriteMetadata, .nth = 2}, 10, Rebuilding, 1},
+        {{Op::Rebuild}, 0, Rebuilding, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing.op);
@@ -190,7 +194,10 @@ TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
         controller.fail(c.failing);
 
         EXPECT_THAT(activate(disk, array), FailedAt(c.step));
-        EXPECT_FALSE(controller.log.back().succeeded);
+        EXPECT_THAT(controller.requests(Op::Rebuild), testing::SizeIs(c.failing.op == Op::Rebuild));
+        const auto writes = controller.requests(Op::WriteMetadata);
+        EXPECT_EQ(std::ranges::count_if(writes, [](const auto& r) { return r.succeeded; }),
+                  static_cast<std::ptrdiff_t>(c.recordsWritten));
         EXPECT_EQ(objectOf(disk).getState(), c.state);
     }
 }

@@ -13,6 +13,11 @@ using sim::Disk;
 using sim::Role;
 using testing::UnorderedElementsAreArray;
 
+/// The size of the drives that the tests add, which any of the mirrors' spares may take.
+constexpr std::uint64_t kSpareBlocks = 0x200000;
+/// What a global spare's record names as its array.
+constexpr std::uint32_t kAnyArray = 0xFFFFFFFF;
+
 /// Beside the mirror: a second mirror, a dedicated spare of each, a global spare, and two free
 /// drives, one with a partition table.
 class SpareRecords : public SpareTest {
@@ -28,8 +33,8 @@ protected:
     Disk& dedicated = *disks[2];
     Disk& free = *disks[3];
     Disk& global = *disks[4];
-    Disk& ofSecond = controller.addDisk({.blocks = 0x200000});
-    Disk& blank = controller.addDisk({.blocks = 0x200000});
+    Disk& ofSecond = controller.addDisk({.blocks = kSpareBlocks});
+    Disk& blank = controller.addDisk({.blocks = kSpareBlocks});
 };
 
 TEST_F(SpareRecords, ADriveThatIsAlreadyASpareIsRefusedWithoutWriting) {
@@ -90,19 +95,42 @@ std::vector<std::pair<int, int>> slotsOf(const sim::Array& array, const sim::Byt
     return slots;
 }
 
+/// The requests of a host that the property test picks from, each on a drive and an array.
+struct SpareCall {
+    const char* name;
+    /// Whether it takes a spare; the others take a drive to make one.
+    bool takesSpare;
+    Ret (*call)(VelkLib& lib, const Addr& drive, const Addr& array);
+};
+
+const SpareCall kSpareCalls[] = {
+    {"global spare", false,
+     [](VelkLib& lib, const Addr& drive, const Addr&) { return lib.createGlobalHotSpare(drive); }},
+    {"dedicated spare", false,
+     [](VelkLib& lib, const Addr& drive, const Addr& array) {
+         return lib.createDedicatedSpare(drive, {array});
+     }},
+    {"deletion", true,
+     [](VelkLib& lib, const Addr& drive, const Addr&) { return lib.deleteHotSpare(drive); }},
+    {"deletion by state", true,
+     [](VelkLib& lib, const Addr& drive, const Addr&) { return lib.deleteSpare(drive); }},
+};
+
 // Spare creations of both kinds, retries, deletions and activations in a random order. After each
 // step, every array's record and its members' name exactly the spares whose records name it.
 TEST_F(SpareRecords, EachArrayNamesExactlyTheSparesThatNameIt) {
-    controller.addDisks(1, {.blocks = 0x200000});
+    controller.addDisks(1, {.blocks = kSpareBlocks});
     std::mt19937 random(20261229);
     const auto pick = [&](auto& list) -> auto& { return list[random() % list.size()]; };
+    // The calls, then a retry of the last one and an activation.
+    constexpr unsigned kRetry = std::size(kSpareCalls), kActivation = kRetry + 1;
     std::function<Ret()> last = [] { return Ret(); };
     std::string lastCall = "nothing";
 
     for (int step = 0; step < 200; ++step) {
-        const unsigned choice = random() % 6;
+        const unsigned choice = random() % (kActivation + 1);
         // A retry comes without a build, as a host's would.
-        if (choice != 4) rebuild();
+        if (choice != kRetry) rebuild();
         // Mostly a drive that the step can take: a spare to delete, another drive to make one.
         std::vector<Disk*> spares, others;
         for (const auto& device : controller.devices()) {
@@ -110,61 +138,46 @@ TEST_F(SpareRecords, EachArrayNamesExactlyTheSparesThatNameIt) {
             if (!disk || !disk->present || disk->role == Role::Member) continue;
             (disk->role == Role::Spare ? spares : others).push_back(disk);
         }
-        const bool deletes = choice == 2 || choice == 3;
+        const bool takesSpare = choice < kRetry && kSpareCalls[choice].takesSpare;
         const bool likely = random() % 4 != 0;
-        std::vector<Disk*>& from = (deletes == likely ? spares : others).empty()
-                                       ? (deletes == likely ? others : spares)
-                                       : (deletes == likely ? spares : others);
-        Disk& drive = *pick(from);
+        std::vector<Disk*>& fitting = takesSpare == likely ? spares : others;
+        Disk& drive = *pick(fitting.empty() ? (takesSpare == likely ? others : spares) : fitting);
         std::vector<sim::Array*> arrays = controller.arrays();
         sim::Array& array = *pick(arrays);
-        const Addr at = addrOf(drive);
-        const Addr arrayAt = choice == 4 ? Addr() : addrOf(array);
 
         std::ostringstream named;
         named << " of drive " << drive.id << " for array " << std::hex << array.id();
         std::string done;
-        switch (choice) {
-            case 0:
-                done = "global spare" + named.str();
-                last = [&, at] { return lib.createGlobalHotSpare(at); };
-                break;
-            case 1:
-                done = "dedicated spare" + named.str();
-                last = [&, at, arrayAt] { return lib.createDedicatedSpare(at, {arrayAt}); };
-                break;
-            case 2:
-                done = "deletion" + named.str();
-                last = [&, at] { return lib.deleteHotSpare(at); };
-                break;
-            case 3:
-                done = "deletion by state" + named.str();
-                last = [&, at] { return lib.deleteSpare(at); };
-                break;
-            case 4: done = "again: " + lastCall; break;
-            default: {
-                const auto takes = [&](const Disk* spare) {
-                    return spare->arrayId == array.id() || spare->arrayId == 0xFFFFFFFF;
-                };
-                if (array.status() != sim::ArrayStatus::Optimal ||
-                    std::ranges::none_of(spares, takes)) {
-                    continue;
-                }
-                done = "activation" + named.str();
-                Disk& lost = *pick(array.members).disk;
-                controller.pull(lost);
-                for (int poll = 0; poll < 2; ++poll) {
-                    sim::sandbox::advanceClock(controller.taskDuration);
-                    char* text = nullptr;
-                    lib.getEvents(controllerAddr, 0, &text);
-                    lib.freeBuffer(text);
-                }
-                controller.replaceDisk(lost, {.blocks = 0x200000});
-                last = [] { return Ret(); };
+        if (choice < kRetry) {
+            const SpareCall& request = kSpareCalls[choice];
+            done = request.name + named.str();
+            last = [&, request, at = addrOf(drive), arrayAt = addrOf(array)] {
+                return request.call(lib, at, arrayAt);
+            };
+        } else if (choice == kRetry) {
+            done = "again: " + lastCall;
+        } else {
+            const auto takes = [&](const Disk* spare) {
+                return spare->arrayId == array.id() || spare->arrayId == kAnyArray;
+            };
+            if (array.status() != sim::ArrayStatus::Optimal ||
+                std::ranges::none_of(spares, takes)) {
+                continue;
             }
+            done = "activation" + named.str();
+            Disk& lost = *pick(array.members).disk;
+            controller.pull(lost);
+            for (int poll = 0; poll < 2; ++poll) {
+                sim::sandbox::advanceClock(controller.taskDuration);
+                char* text = nullptr;
+                lib.getEvents(controllerAddr, 0, &text);
+                lib.freeBuffer(text);
+            }
+            controller.replaceDisk(lost, {.blocks = kSpareBlocks});
+            last = [] { return Ret(); };
         }
         const Ret answer = last();
-        if (choice != 4) lastCall = done;
+        if (choice != kRetry) lastCall = done;
         SCOPED_TRACE("step " + std::to_string(step) + ", " + done + ": " +
                      testing::PrintToString(answer));
         for (const sim::Array* each : controller.arrays()) {
