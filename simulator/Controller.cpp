@@ -1,5 +1,6 @@
 // A controller's devices, and what happens to them.
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -93,6 +94,44 @@ void Controller::failDisk(Disk& disk) {
     }
     if (disk.role == Role::Spare) assign(disk, Role::Free, 0);
     queueEvent({disk.path(), Event::kDevice, Event::kDeviceFailed});
+}
+
+void Controller::tradePlaces(Disk& a, Disk& b) {
+    const auto held = lock();
+    if (&a == &b) throw std::logic_error("a disk cannot trade places with itself");
+    settle();
+    std::swap(a.channel, b.channel);
+    std::swap(a.id, b.id);
+    std::swap(a.port, b.port);
+    std::swap(a.multiplierPort, b.multiplierPort);
+    for (const Disk* disk : {&a, &b}) {
+        if (disk->role != Role::Member) continue;
+        const Array& array = *findArray(disk->arrayId);
+        const auto member = std::ranges::find(array.members, disk, &Member::disk);
+        queueEvent({array.path() / static_cast<std::uint8_t>(member - array.members.begin()),
+                    Event::kDevice, Event::kMovedMember});
+    }
+}
+
+void Controller::tradeSlots(Disk& a, Disk& b) {
+    const auto held = lock();
+    if (&a == &b) throw std::logic_error("a disk cannot trade slots with itself");
+    const auto trade = [&](Disk*& slot) {
+        if (slot == &a) {
+            slot = &b;
+        } else if (slot == &b) {
+            slot = &a;
+        }
+    };
+    for (const auto& device : devices_) {
+        if (auto* ses = dynamic_cast<SesEnclosure*>(device.get())) {
+            for (SesEnclosure::Group& group : ses->groups) {
+                for (SesEnclosure::Element& element : group.elements) trade(element.disk);
+            }
+        } else if (auto* safte = dynamic_cast<SafteEnclosure*>(device.get())) {
+            for (Disk*& slot : safte->slots) trade(slot);
+        }
+    }
 }
 
 void Controller::raiseHotPlug(const Device& device, Event::Code code) {

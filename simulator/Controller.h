@@ -62,6 +62,14 @@ public:
     void startTask(Array& array, TaskKind kind, std::size_t member = 0);
     /// Puts `disk` in a member's place, out of service.
     void replaceMember(Array& array, std::size_t member, Disk& disk);
+    /// As an operator re-cables two disks: they trade channel, ID and port, so that each is listed
+    /// and addressed by place where the other was. Their units go with them, and so do their places
+    /// in arrays, as the firmware follows a drive; each member raises MovedMember. The records on
+    /// the disks keep the places they were written with. Their slots stay theirs.
+    void tradePlaces(Disk& a, Disk& b);
+    /// As an operator swaps two disks between the bays of their enclosures: each sits in the
+    /// other's slot, in every enclosure that holds either. Their places on the controller stay.
+    void tradeSlots(Disk& a, Disk& b);
     void queueEvent(const Event& event);
     /// Ends the tasks whose time is up. Every request does this first.
     void settle();

@@ -27,6 +27,7 @@ struct Event {
         kZeroDeviceStarted = 0x19,
         kZeroDeviceCompleted = 0x1A,
         kZeroDeviceFailed = 0x1B,
+        kMovedMember = 0x25,
         kDeviceAdded = 0x26,
         kDeviceRemoved = 0x27,
         kRescanCompleted = 0x28,

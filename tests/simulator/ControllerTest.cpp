@@ -188,4 +188,28 @@ TEST_F(SimulatedController, AnEnclosureLightsTheSelectedSlotOfACurrentPage) {
               kCheckCondition);
 }
 
+// The firmware follows a drive that moves: by its unit and in its array, not by the place that the
+// records on the disks still name.
+TEST_F(SimulatedController, DisksThatTradePlacesKeepTheirUnitsArraysAndRecords) {
+    Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]}, {.blocks = 1000});
+    const Bytes record = disks[1]->metadata;
+    SesEnclosure& enclosure = controller.addSes({disks[1], disks[2]});
+    drainEventCodes();
+
+    controller.tradePlaces(*disks[1], *disks[2]);
+    EXPECT_EQ(controller.findDevice(0, 2), disks[1]);
+    EXPECT_EQ(controller.findDevice(0, 1), disks[2]);
+    EXPECT_EQ(disks[1]->port, 2);
+    EXPECT_EQ(mirror.members[1].disk, disks[1]);
+    EXPECT_EQ(disks[1]->metadata, record);
+    EXPECT_EQ(enclosure.slot(0).disk, disks[1]);
+    EXPECT_THAT(drainEventCodes(), ElementsAre(Event::kMovedMember));
+
+    controller.tradeSlots(*disks[1], *disks[2]);
+    EXPECT_EQ(enclosure.slot(0).disk, disks[2]);
+    EXPECT_EQ(enclosure.slot(1).disk, disks[1]);
+    EXPECT_EQ(controller.findDevice(0, 2), disks[1]);
+    EXPECT_THAT(drainEventCodes(), testing::IsEmpty());
+}
+
 }  // namespace
