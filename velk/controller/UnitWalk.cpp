@@ -8,7 +8,6 @@
 #include "transport/config/ZyrAdapterConfigPage.h"
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
-#include "transport/identity/ZyrGetTrueID.h"
 #include "velk/controller/UnitList.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/controller/VelkConfig.h"
@@ -133,11 +132,11 @@ std::optional<UnitWalk::Place> UnitWalk::locate(const ZyrDeviceConfigPage& unit,
 
     // Where it is asked for, the reported ID may be another drive's: a drive without its own would
     // show twice, and a change to it would reach the other.
-    std::uint16_t deviceID = unit.getDT_ReportedId();
+    std::uint32_t deviceID = unit.getDT_ReportedId();
     if (askTrueID) {
-        const ZyrGetTrueID request(adapter_.getAdapterID(), adapter_.getPath(), *path);
-        if (!request.isCommandOK()) return std::nullopt;
-        deviceID = request.getTrueID();
+        const std::optional<std::uint32_t> trueID = adapter_.trueIDAt(*path);
+        if (!trueID) return std::nullopt;
+        deviceID = *trueID;
     }
 
     Channel* channel = adapter_.getChannel(unit.getDT_ReportedBus());

@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/task/Progress.h"
 #include "RaidModel/Interface/xml/XmlFields.h"
+#include "transport/identity/ZyrGetTrueID.h"
 #include "transport/metadata/ZyrMetaData.h"
 #include "transport/metadata/ZyrReadMetaData.h"
 #include "transport/tasks/ZyrRescan.h"
@@ -169,6 +170,12 @@ ZyrMetaData VelkAdapter::blankMetaData() const {
 Ret VelkAdapter::readArrayMetaData(const _LDTree& path, ZyrMetaData& record) const {
     return ZyrReadMetaData(getAdapterID(), path, getReservedSectorLayoutSize())
         .readFromArray(record);
+}
+
+std::optional<std::uint32_t> VelkAdapter::trueIDAt(const _LDTree& path) const {
+    const ZyrGetTrueID request(getAdapterID(), path_, path);
+    if (!request.isCommandOK()) return std::nullopt;
+    return request.getTrueID();
 }
 
 void VelkAdapter::setAdapterIDtoIOCMap(int adapterID, int iocNumber) {

@@ -167,6 +167,11 @@ public:
     /// Reads the record of the array at `path`. A failure leaves `record` as it was.
     Ret readArrayMetaData(const _LDTree& path, ZyrMetaData& record) const;
 
+    /// The ID on the bus of the drive that the controller has at `path` now: a unit's or a
+    /// member's path, which follow a drive that moves. None if the controller cannot say. On SCSI
+    /// and SATA controllers this is the port by which the drive's records and sectors are reached.
+    std::optional<std::uint32_t> trueIDAt(const _LDTree& path) const;
+
     // What outlives the tree, until the library is unloaded. It is kept by the controller's place
     // on the PCI bus, since adapter IDs change when controllers come and go.
 
