@@ -90,8 +90,10 @@ ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {
     if (!isNew && !records->second) return nullptr;  // it did not answer in this round
 
     // A request that failed repeats its failure, so one that failed after it had read the records,
-    // as a light that was not taken, is made anew.
+    // as a light that was not taken, is made anew. The old one stays, for a caller further up may
+    // still be reading its records.
     if (isNew || !records->second->isCommandOK()) {
+        if (records->second) retired_.push_back(std::move(records->second));
         records->second = enclosure.readRecords();
         if (!records->second->isCommandOK()) records->second.reset();
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
 #include "foundation/Buffer.h"
@@ -63,6 +64,7 @@ private:
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, std::unordered_map<std::uint32_t, VelkHardDrive*>> byBusID_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
+    std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
     std::unordered_map<const VelkSESEnclosureDevice*, std::optional<Buffer>> statusPages_;
     std::unordered_map<const VelkSES2EnclosureDevice*, std::optional<SASSlots>> sasSlots_;
 };
