@@ -5,6 +5,7 @@
 #include "velk/VelkNode.h"
 #include "velk/device/DeviceTexts.h"
 
+class EnclosureRound;
 class VelkAdapter;
 class VelkBasicLogicalDrive;
 class ZyrDeviceDef;
@@ -76,8 +77,12 @@ public:
     /// Overwrites sector 0, and with it the partition table, with zeros.
     Ret clearMBR();
     /// Switches the light of its slot, through the first kind of enclosure that takes the request:
-    /// SES-2, SES or SAF-TE. If none does, the answer is that of the last.
+    /// SES-2, SES or SAF-TE. If none does, the answer is that of the last. The slot is the one that
+    /// holds the drive now, by the enclosures' pages read in the call; a drive in no slot gets
+    /// no light and a failure.
     Ret identifyDevice(bool on) override;
+    /// The same with the pages that `round` has read, or reads.
+    Ret identifyDevice(bool on, EnclosureRound& round);
     /// Switches the lights of all `drives`, and succeeds if at least one took the request; else
     /// the answer is the last drive's, and kBadParameter without drives.
     static Ret identifyEach(const std::vector<HardDrive*>& drives, bool on);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/LDPathUtils.h"
+#include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/VelkEnclosure.h"
 #include "velk/enclosure/VelkSES2Manager.h"
@@ -54,6 +55,13 @@ std::string EnclosureManager<Manager, Watched>::getKey(const Watched* enclosure)
 
 template <typename Manager, typename Watched>
 bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive) {
+    EnclosureRound round;
+    return okToSetSafteLights(drive, round);
+}
+
+template <typename Manager, typename Watched>
+bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive,
+                                                            EnclosureRound& round) {
     const auto timer = identifyTimers.find(getKey(drive));
     if (timer == identifyTimers.end()) return true;
     // The difference is unsigned, so a clock that was set back ends the identify too.
@@ -65,24 +73,31 @@ bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive
     if (Expiry::underWay) return false;
     const Expiry expiry;
     identifyTimers.erase(timer);
-    Manager::identify(drive, false);
+    Manager::identify(drive, false, round);
     return true;
 }
 
 template <typename Manager, typename Watched>
-Ret EnclosureManager<Manager, Watched>::concludeIdentify(VelkHardDrive& drive, bool on,
-                                                         bool taken) {
+Ret EnclosureManager<Manager, Watched>::concludeIdentify(VelkHardDrive& drive, bool on, bool taken,
+                                                         EnclosureRound& round) {
     if (taken && on) identifyTimers[getKey(&drive)] = now();
     if (taken && !on) identifyTimers.erase(getKey(&drive));
-    if (!on) Manager::updateSafteLights(&drive.controller(), &drive);
+    if (!on) Manager::updateSafteLights(&drive.controller(), &drive, round);
     return taken ? Ret() : Ret(Ret::kGeneralFailure);
 }
 
 template <typename Manager, typename Watched>
 bool EnclosureManager<Manager, Watched>::detectSlotEvents(VelkAdapter* adapter) {
+    EnclosureRound round;
+    return detectSlotEvents(adapter, round);
+}
+
+template <typename Manager, typename Watched>
+bool EnclosureManager<Manager, Watched>::detectSlotEvents(VelkAdapter* adapter,
+                                                          EnclosureRound& round) {
     bool changed = false;
     for (const Watched* enclosure : enclosuresOf<Watched>(adapter)) {
-        const std::optional<std::uint32_t> hash = enclosure->takeSlotHash();
+        const std::optional<std::uint32_t> hash = enclosure->takeSlotHash(round);
         if (!hash) continue;
         std::uint32_t& known = slotHash.try_emplace(getKey(enclosure), *hash).first->second;
         changed |= std::exchange(known, *hash) != *hash;

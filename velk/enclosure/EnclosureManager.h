@@ -6,6 +6,7 @@
 
 #include "foundation/Ret.h"
 
+class EnclosureRound;
 class VelkAdapter;
 class VelkHardDrive;
 
@@ -21,17 +22,20 @@ public:
     static std::string getKey(const VelkHardDrive* drive);
     static std::string getKey(const Watched* enclosure);
 
-    /// False for the first 15 minutes of an identify. Asking later than that ends the identify.
+    /// False for the first 15 minutes of an identify. Asking later than that ends the identify,
+    /// with what `round` has read.
     static bool okToSetSafteLights(VelkHardDrive* drive);
+    static bool okToSetSafteLights(VelkHardDrive* drive, EnclosureRound& round);
 
     /// Whether a slot has changed since the last test. An enclosure's first test finds no change,
     /// and one that does not answer keeps its former state.
     static bool detectSlotEvents(VelkAdapter* adapter);
+    static bool detectSlotEvents(VelkAdapter* adapter, EnclosureRound& round);
 
 protected:
     /// Starts or drops the drive's timer if an enclosure has `taken` the request, and has an ended
     /// identify give way to the status lights. Answers what identify() is to answer.
-    static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken);
+    static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken, EnclosureRound& round);
 
     /// When each identify began.
     static std::map<std::string, std::uint32_t> identifyTimers;

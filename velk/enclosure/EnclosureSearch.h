@@ -4,7 +4,6 @@
 // never walk the tree.
 
 #include <concepts>
-#include <unordered_map>
 #include <vector>
 
 #include "RaidModel/Interface/channel/Channel.h"
@@ -42,15 +41,3 @@ std::vector<Kind*> enclosuresOf(const Adapter* adapter) {
     }
     return found;
 }
-
-/// Finds the drives that enclosures name by device ID. Such an ID means something only on the
-/// enclosure's own channel.
-class DriveFinder {
-public:
-    /// Null if there is none.
-    VelkHardDrive* find(const PhysicalDevice& enclosure, std::uint32_t deviceID);
-
-private:
-    const Channel* channel_ = nullptr;
-    std::unordered_map<std::uint32_t, VelkHardDrive*> drives_;
-};

@@ -4,8 +4,7 @@
 
 SESControlPage::SESControlPage(EnumSESPageCodes code, SESTypeHeaders headers, ByteView status)
     : headers_(headers), status_(status) {
-    const std::size_t size = elementPageSize(headers);
-    if (size > ZyrSESCommand::kUsualDataSize || !page_.Alloc(size, false)) return;
+    if (!fits(headers) || !page_.Alloc(elementPageSize(headers), false)) return;
 
     // With the generation code of the build, an enclosure that has been rearranged since refuses
     // the page instead of acting on the wrong elements.
@@ -13,4 +12,8 @@ SESControlPage::SESControlPage(EnumSESPageCodes code, SESTypeHeaders headers, By
     page.setU8(SESPage::kPageCode, codeOf(code));
     page.setBe16(SESPage::kPageLength, SESPage(status).pageLength());
     page.setBe32(SESPage::kGenerationCode, SESPage(status).generationCode());
+}
+
+bool SESControlPage::fits(SESTypeHeaders headers) {
+    return elementPageSize(headers) <= ZyrSESCommand::kUsualDataSize;
 }

@@ -9,8 +9,18 @@
 class SESControlPage {
 public:
     SESControlPage(EnumSESPageCodes code, const auto& enclosure)
-        : SESControlPage(code, enclosure.getTypeDescriptorHeaders(),
+        : SESControlPage(code, SESTypeHeaders(enclosure.getTypeDescriptorHeaders()),
                          enclosure.getStatusPage().view()) {}
+    /// With the elements' status as `status`, a page read later in the layout of the build's,
+    /// shows them. It must outlive the control page.
+    SESControlPage(EnumSESPageCodes code, const auto& enclosure, ByteView status)
+        : SESControlPage(code, SESTypeHeaders(enclosure.getTypeDescriptorHeaders()), status) {}
+
+    /// Whether a request can carry the enclosure's control pages, which is worth knowing before
+    /// its pages are read.
+    static bool fits(const auto& enclosure) {
+        return fits(SESTypeHeaders(enclosure.getTypeDescriptorHeaders()));
+    }
 
     /// False if the enclosure has more elements than a request can carry, or memory ran out.
     bool isSendable() const { return !page_.empty(); }
@@ -27,6 +37,7 @@ public:
 
 private:
     SESControlPage(EnumSESPageCodes code, SESTypeHeaders headers, ByteView status);
+    static bool fits(SESTypeHeaders headers);
 
     SESTypeHeaders headers_;
     ByteView status_;

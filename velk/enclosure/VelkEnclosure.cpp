@@ -4,6 +4,7 @@
 
 #include "transport/enclosures/ZyrSafteCommand.h"
 #include "transport/scsi/ZyrInquiry.h"
+#include "velk/enclosure/EnclosureRound.h"
 
 Owned<VelkEnclosure> VelkEnclosure::build(VelkAdapter* adapter, Channel* channel,
                                           std::uint32_t deviceID, std::uint32_t lun,
@@ -32,18 +33,27 @@ ZyrSafteCommand VelkEnclosure::readingRequest() const {
     return request(ZyrSafteCommand::kUsualDataSize, true);
 }
 
+std::unique_ptr<ZyrSafteCommand> VelkEnclosure::readRecords() const {
+    return std::make_unique<ZyrSafteCommand>(getAdapter()->getAdapterID(), getPath(),
+                                             ZyrSafteCommand::kUsualDataSize, true,
+                                             productText().c_str());
+}
+
 ZyrSafteCommand VelkEnclosure::writingRequest(int dataSize) const {
     return request(dataSize, false);
 }
 
 ZyrSafteCommand VelkEnclosure::request(int dataSize, bool readNow) const {
-    const std::string product = std::string(getVendor()) + getModel() + getFirmwareLevel();
     return ZyrSafteCommand(getAdapter()->getAdapterID(), getPath(), dataSize, readNow,
-                           product.c_str());
+                           productText().c_str());
 }
 
-std::optional<std::uint32_t> VelkEnclosure::takeSlotHash() const {
-    ZyrSafteCommand slots = readingRequest();
-    if (!slots.isCommandOK() || failed(slots.readSlotStatus())) return std::nullopt;
-    return slots.getSlotHash();
+std::string VelkEnclosure::productText() const {
+    return std::string(getVendor()) + getModel() + getFirmwareLevel();
+}
+
+std::optional<std::uint32_t> VelkEnclosure::takeSlotHash(EnclosureRound& round) const {
+    ZyrSafteCommand* slots = round.safteRecords(*this);
+    if (!slots || failed(slots->readSlotStatus())) return std::nullopt;
+    return slots->getSlotHash();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "RaidModel/Interface/enclosure/safte/Enclosure.h"
 #include "velk/enclosure/VelkEnclosureNode.h"
 
+class EnclosureRound;
 class ZyrSafteCommand;
 
 /// A processor device on a Velk controller, which may be a SAF-TE enclosure.
@@ -25,12 +28,16 @@ public:
 
     /// A request that has read the configuration and the status afresh, or failed to.
     ZyrSafteCommand readingRequest() const;
+    /// The same, to be kept.
+    std::unique_ptr<ZyrSafteCommand> readRecords() const;
     /// A request that has sent nothing yet.
     ZyrSafteCommand writingRequest(int dataSize) const;
-    /// Asks the enclosure for the state of its slots. Nothing if it does not tell.
-    std::optional<std::uint32_t> takeSlotHash() const;
+    /// Asks the enclosure for the state of its slots, by the records that `round` has read of it.
+    /// Nothing if it does not tell.
+    std::optional<std::uint32_t> takeSlotHash(EnclosureRound& round) const;
 
 private:
     ZyrSafteCommand request(int dataSize, bool readNow) const;
+    std::string productText() const;
     void readSafteData();
 };

@@ -2,6 +2,7 @@
 
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
+#include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/SESControlPage.h"
 #include "velk/enclosure/VelkSES2EnclosureDevice.h"
@@ -10,13 +11,17 @@ namespace {
 
 using SlotPositions = SES2EnclosureDevice::SlotPositions;
 
-SlotPositions positionsOf(const VelkHardDrive& drive, const SES2EnclosureDevice& enclosure) {
+SlotPositions positionsOf(const VelkHardDrive& drive, const VelkSES2EnclosureDevice& enclosure,
+                          EnclosureRound& round) {
     if (!enclosure.isSESDataValid()) return {};
-    if (!objectCast<VelkSataOnSASChannel>(drive.getChannel())) return enclosure.findSlots(drive);
-
-    // These drives have no SAS address to be found by; each port is wired to one slot.
-    const std::uint32_t port = drive.getSataPortNumber();
-    return {.device = port, .arrayDevice = port};
+    if (objectCast<VelkSataOnSASChannel>(drive.getChannel())) {
+        // These drives have no SAS address to be found by; each port is wired to one slot.
+        const std::uint32_t port = drive.getSataPortNumber();
+        return {.device = port, .arrayDevice = port};
+    }
+    if (!SESControlPage::fits(enclosure)) return {};
+    const EnclosureRound::SASSlots* slots = round.sasSlots(enclosure);
+    return slots ? EnclosureRound::find(*slots, drive) : SlotPositions{};
 }
 
 /// Whether the page has a slot of this type at `wanted`.
@@ -46,18 +51,23 @@ Ret controlAll(const VelkSES2EnclosureDevice* enclosure, SESElementType type, au
 }  // namespace
 
 Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on) {
+    EnclosureRound round;
+    return identify(drive, on, round);
+}
+
+Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
     using enum SESElementType;
     if (!drive) return badParameter();
 
     for (const auto* enclosure : enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter())) {
-        const SlotPositions slots = positionsOf(*drive, *enclosure);
+        const SlotPositions slots = positionsOf(*drive, *enclosure, round);
         if (!isSet(slots.device) && !isSet(slots.arrayDevice)) continue;
 
         SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
         const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
         const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
         if (!inDeviceSlot && !inArraySlot) break;
-        return concludeIdentify(*drive, on, send(*enclosure, page));
+        return concludeIdentify(*drive, on, send(*enclosure, page), round);
     }
     return badParameter();
 }

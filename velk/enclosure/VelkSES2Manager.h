@@ -12,8 +12,11 @@ class VelkSESEnclosureDevice;
 /// SES-2 slots are not watched: detectSlotEvents() looks at the plain SES enclosures.
 class VelkSES2Manager : public EnclosureManager<VelkSES2Manager, VelkSESEnclosureDevice> {
 public:
-    /// A bad parameter if no enclosure of the drive's controller has a slot for it.
+    /// A bad parameter if no enclosure of the drive's controller has a slot for it now: one that
+    /// reports the drive's SAS address in its additional element status page, read in `round`.
+    /// An enclosure that has been rearranged since the build has none.
     static Ret identify(VelkHardDrive* drive, bool on);
+    static Ret identify(VelkHardDrive* drive, bool on, EnclosureRound& round);
 
     // A bad parameter for an enclosure without SES data.
 
@@ -22,4 +25,5 @@ public:
 
     /// The library shows no drive states in these enclosures.
     static Ret updateSafteLights(VelkAdapter*, VelkHardDrive*) { return Ret(); }
+    static Ret updateSafteLights(VelkAdapter*, VelkHardDrive*, EnclosureRound&) { return Ret(); }
 };

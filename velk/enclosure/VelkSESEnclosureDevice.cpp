@@ -32,7 +32,7 @@ ZyrSESCommand VelkSESEnclosureDevice::pageRequest() const {
                          false);
 }
 
-std::optional<std::uint32_t> VelkSESEnclosureDevice::takeSlotHash() const {
+std::optional<std::uint32_t> VelkSESEnclosureDevice::takeSlotHash(EnclosureRound&) const {
     constexpr std::uint32_t kMultiplier = 101;
     if (!isSESDataValid()) return std::nullopt;
     std::uint32_t hash = 0;

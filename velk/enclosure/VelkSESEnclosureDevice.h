@@ -5,6 +5,7 @@
 #include "RaidModel/Interface/enclosure/ses/SESEnclosureDevice.h"
 #include "velk/enclosure/VelkEnclosureNode.h"
 
+class EnclosureRound;
 class ZyrSESCommand;
 
 /// An SES enclosure on a Velk controller, shown in SAF-TE form. The controller build makes none.
@@ -24,7 +25,7 @@ public:
     /// Not for an enclosure that was made without a controller.
     ZyrSESCommand pageRequest() const;
     /// Of the slots as the build found them: nothing is sent. Nothing without SES data.
-    std::optional<std::uint32_t> takeSlotHash() const;
+    std::optional<std::uint32_t> takeSlotHash(EnclosureRound&) const;
 
 private:
     void readPages();

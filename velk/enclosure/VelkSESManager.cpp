@@ -1,6 +1,7 @@
 #include "velk/enclosure/VelkSESManager.h"
 
 #include "transport/enclosures/ZyrSESCommand.h"
+#include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/SESControlPage.h"
 #include "velk/enclosure/VelkSESEnclosureDevice.h"
@@ -9,10 +10,13 @@ namespace {
 
 constexpr SESElementType kSlot = SESElementType::DeviceSlot;
 
-/// Whether the enclosure has a slot for the device, and switched its light.
-bool identifyIn(const VelkSESEnclosureDevice& enclosure, std::uint32_t deviceID, bool on) {
-    if (!enclosure.isSESDataValid()) return false;
-    SESControlPage page(EnumSESPageCodes::EnclosureControl, enclosure);
+/// Whether the enclosure has a slot for the device now, and switched its light.
+bool identifyIn(const VelkSESEnclosureDevice& enclosure, std::uint32_t deviceID, bool on,
+                EnclosureRound& round) {
+    if (!enclosure.isSESDataValid() || !SESControlPage::fits(enclosure)) return false;
+    const std::optional<ByteView> status = round.statusPage(enclosure);
+    if (!status) return false;
+    SESControlPage page(EnumSESPageCodes::EnclosureControl, enclosure, *status);
     if (!page.isSendable()) return false;
 
     bool hasSlot = false;
@@ -34,19 +38,31 @@ void showState(const HardDrive& drive, SESControlElement control, SESControlElem
     if (drive.getPfaError()) array.requestPredictedFailure();
 }
 
-void refresh(const VelkSESEnclosureDevice& enclosure, const VelkHardDrive* wanted,
-             DriveFinder& drives) {
-    SESControlPage control(EnumSESPageCodes::EnclosureControl, enclosure);
-    SESControlPage array(EnumSESPageCodes::ArrayControl, enclosure);
+/// The drive in the slot now, if it is `wanted` or none is.
+VelkHardDrive* driveIn(const VelkSESEnclosureDevice& enclosure, SESElementStatus slot,
+                       VelkHardDrive* wanted, EnclosureRound& round) {
+    if (!wanted) return round.driveAt(enclosure, slot.slotAddress());
+    const bool holds = enclosure.getChannel() == wanted->getChannel() &&
+                       round.busIDOf(*wanted) == slot.slotAddress();
+    return holds ? wanted : nullptr;
+}
+
+void refresh(const VelkSESEnclosureDevice& enclosure, VelkHardDrive* wanted,
+             EnclosureRound& round) {
+    if (!SESControlPage::fits(enclosure)) return;
+    const std::optional<ByteView> status = round.statusPage(enclosure);
+    if (!status) return;
+    SESControlPage control(EnumSESPageCodes::EnclosureControl, enclosure, *status);
+    SESControlPage array(EnumSESPageCodes::ArrayControl, enclosure, *status);
     if (!control.isSendable() || !array.isSendable()) return;
 
     control.forEach(kSlot, [&](std::size_t offset, SESElementStatus slot) {
-        VelkHardDrive* drive = drives.find(enclosure, slot.slotAddress());
-        if (wanted && drive != wanted) return;
+        VelkHardDrive* drive = driveIn(enclosure, slot, wanted, round);
+        if (wanted && !drive) return;
         if (!drive) {
             control.elementAt(offset).select();
             array.elementAt(offset).select();
-        } else if (VelkSESManager::okToSetSafteLights(drive)) {
+        } else if (VelkSESManager::okToSetSafteLights(drive, round)) {
             showState(*drive, control.elementAt(offset), array.elementAt(offset));
         }
     });
@@ -59,21 +75,32 @@ void refresh(const VelkSESEnclosureDevice& enclosure, const VelkHardDrive* wante
 }  // namespace
 
 Ret VelkSESManager::identify(VelkHardDrive* drive, bool on) {
+    EnclosureRound round;
+    return identify(drive, on, round);
+}
+
+Ret VelkSESManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
     if (!drive || !drive->getAdapter()) return badParameter();
     const auto enclosures = enclosuresOn<VelkSESEnclosureDevice>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
+    const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
     bool taken = false;
     for (const auto* enclosure : enclosures) {
-        taken |= identifyIn(*enclosure, drive->getDeviceID(), on);
+        taken |= busID && identifyIn(*enclosure, *busID, on, round);
     }
-    return concludeIdentify(*drive, on, taken);
+    return concludeIdentify(*drive, on, taken, round);
 }
 
 Ret VelkSESManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive) {
-    DriveFinder drives;
+    EnclosureRound round;
+    return updateSafteLights(adapter, drive, round);
+}
+
+Ret VelkSESManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
+                                      EnclosureRound& round) {
     for (const auto* enclosure : enclosuresOf<VelkSESEnclosureDevice>(adapter)) {
-        if (enclosure->isSESDataValid()) refresh(*enclosure, drive, drives);
+        if (enclosure->isSESDataValid()) refresh(*enclosure, drive, round);
     }
     return Ret();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Buffer.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
+#include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/VelkEnclosure.h"
 
@@ -27,22 +28,23 @@ Lights lightsOf(const HardDrive& drive) {
     }
 }
 
-/// Writes the slot page of each enclosure, with `lightsFor(drive)` in the slots that hold a drive.
-Ret writeSlots(const VelkAdapter* adapter, auto lightsFor) {
-    DriveFinder drives;
+/// Writes the slot page of each enclosure, with `lightsAt(deviceID)` in the slot that holds the
+/// device of that ID on the bus now.
+Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt) {
     for (const VelkEnclosure* enclosure : enclosuresOf<VelkEnclosure>(adapter)) {
         if (!enclosure->isSafteDataValid()) continue;
+        const ZyrSafteCommand* records = round.safteRecords(*enclosure);
+        if (!records) continue;
 
-        const std::uint16_t slots = enclosure->getSafteConfig()->getDeviceSlotCount();
+        const std::uint16_t slots = records->getSafteConfig()->getDeviceSlotCount();
         Buffer page(kEntries + slots * kEntrySize);
         if (page.empty()) return Ret(Ret::kResourceFailure);
 
         page.mutableView().setU8(kAction, kWriteSlotStatus);
         for (std::uint16_t slot = 0; slot < slots; ++slot) {
-            const auto deviceID = enclosure->getSafteStatus()->getDeviceIDFromSlotNumber(slot);
-            if (VelkHardDrive* drive = drives.find(*enclosure, deviceID)) {
-                page.mutableView().setLe16(kEntries + slot * kEntrySize, lightsFor(drive));
-            }
+            const auto deviceID = records->getSafteStatus()->getDeviceIDFromSlotNumber(slot);
+            const Lights lights = lightsAt(*enclosure, static_cast<std::uint32_t>(deviceID));
+            page.mutableView().setLe16(kEntries + slot * kEntrySize, lights);
         }
 
         ZyrSafteCommand request = enclosure->writingRequest(page.Size());
@@ -55,28 +57,53 @@ Ret writeSlots(const VelkAdapter* adapter, auto lightsFor) {
 }  // namespace
 
 Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on) {
+    EnclosureRound round;
+    return identify(drive, on, round);
+}
+
+Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
     if (!drive || !drive->getAdapter()) return badParameter();
     const auto enclosures = enclosuresOn<VelkEnclosure>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
-    if (on) clearSafteLights(&drive->controller(), drive);
+    const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
+    if (!busID) return concludeIdentify(*drive, on, false, round);
+    if (on) clearSafteLights(&drive->controller(), drive, round);
     bool taken = false;
     for (const VelkEnclosure* enclosure : enclosures) {
-        taken |= succeeded(enclosure->readingRequest().identify(on, drive->getDeviceID()));
+        ZyrSafteCommand* records = round.safteRecords(*enclosure);
+        taken |= records && succeeded(records->identify(on, *busID));
     }
-    return concludeIdentify(*drive, on, taken);
+    return concludeIdentify(*drive, on, taken, round);
 }
 
 Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive) {
-    return writeSlots(adapter, [&](VelkHardDrive* found) {
+    EnclosureRound round;
+    return updateSafteLights(adapter, drive, round);
+}
+
+Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
+                                        EnclosureRound& round) {
+    return writeSlots(adapter, round, [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) {
+        VelkHardDrive* found = round.driveAt(enclosure, deviceID);
+        if (!found) return kDark;
         // Asked of every drive, so that any refresh ends the identifies whose time is up.
-        const bool mayShow = okToSetSafteLights(found);
+        const bool mayShow = okToSetSafteLights(found, round);
         return mayShow && (!drive || found == drive) ? lightsOf(*found) : kDark;
     });
 }
 
 Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* drive) {
-    return writeSlots(adapter, [&](const VelkHardDrive* found) {
-        return !drive || found == drive ? kNoError : kDark;
+    EnclosureRound round;
+    return clearSafteLights(adapter, drive, round);
+}
+
+Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
+                                       EnclosureRound& round) {
+    return writeSlots(adapter, round, [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) {
+        const bool holds = drive ? round.busIDOf(*drive) == deviceID &&
+                                       enclosure.getChannel() == drive->getChannel()
+                                 : round.driveAt(enclosure, deviceID) != nullptr;
+        return holds ? kNoError : kDark;
     });
 }

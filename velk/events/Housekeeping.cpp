@@ -5,6 +5,7 @@
 
 #include "RaidModel/Interface/task/Progress.h"
 #include "velk/controller/VelkAdapter.h"
+#include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/VelkSES2Manager.h"
 #include "velk/enclosure/VelkSESManager.h"
 #include "velk/enclosure/VelkSafteManager.h"
@@ -26,14 +27,18 @@ bool claimPass(std::uint32_t adapterID) {
     return true;
 }
 
-void refreshStatusLights(VelkAdapter* adapter) {
-    VelkSafteManager::updateSafteLights(adapter, nullptr);
-    VelkSESManager::updateSafteLights(adapter, nullptr);
-    VelkSES2Manager::updateSafteLights(adapter, nullptr);
+// The lights go by what the enclosures say now, not by the tree's pages: drives may have traded
+// slots or places since the build. One round serves both steps, so that each enclosure and each
+// drive is asked once in a pass, and a controller without such enclosures is asked nothing.
+void refreshStatusLights(VelkAdapter* adapter, EnclosureRound& round) {
+    VelkSafteManager::updateSafteLights(adapter, nullptr, round);
+    VelkSESManager::updateSafteLights(adapter, nullptr, round);
+    VelkSES2Manager::updateSafteLights(adapter, nullptr, round);
 }
 
-bool hasChangedSlot(VelkAdapter* adapter) {
-    return VelkSafteManager::detectSlotEvents(adapter) || VelkSESManager::detectSlotEvents(adapter);
+bool hasChangedSlot(VelkAdapter* adapter, EnclosureRound& round) {
+    return VelkSafteManager::detectSlotEvents(adapter, round) ||
+           VelkSESManager::detectSlotEvents(adapter, round);
 }
 
 bool isIdle(VelkAdapter* adapter) {
@@ -46,8 +51,11 @@ bool isIdle(VelkAdapter* adapter) {
 void VelkAdapter::doHousekeepingActions() {
     if (!claimPass(getAdapterID())) return;
 
-    refreshStatusLights(this);
-    if (hasChangedSlot(this)) scanForDrives(/*inBackground=*/true);
+    {
+        EnclosureRound round;
+        refreshStatusLights(this, round);
+        if (hasChangedSlot(this, round)) scanForDrives(/*inBackground=*/true);
+    }
 
     if (!isIdle(this)) return;
     if (!hasFeature(FeatureEnum::featAutoRebuild)) activateSpares();

@@ -152,7 +152,7 @@ TEST_F(SES2, IdentifiesTheDrivesSlotAndSelectsNothingElse) {
         putBytes(expected, 24, {0x80, 0, 0x02, 0});
 
         EXPECT_THAT(identify(*disks[1]), IsSuccess());
-        EXPECT_THAT(controller.log, ElementsAre(testing::Field(&Request::data, expected)));
+        EXPECT_THAT(controller.writes(), ElementsAre(testing::Field(&Request::data, expected)));
         EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(3));
 
         EXPECT_THAT(identify(*disks[1], kOff), IsSuccess());
@@ -228,11 +228,12 @@ TEST_F(SES2, LightsNothingOnceItHasBeenRearranged) {
     rebuild();
     ++shelf.generation;
 
-    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-2)) << "its slots are not known any more";
     EXPECT_THAT(askManager(outside), HasCode(-2));
     EXPECT_THAT(identify(*disks[0]), HasCode(-2)) << "the answer of the last manager";
     EXPECT_THAT(identify(shelf), HasCode(-9));
     EXPECT_THAT(shelf.identifiedSlots(), IsEmpty());
+    EXPECT_THAT(controller.writes(), testing::SizeIs(1)) << "only the enclosure's own light";
 }
 
 TEST_F(SES2, SendsNoControlPageLongerThanARequestHolds) {
@@ -245,7 +246,7 @@ TEST_F(SES2, SendsNoControlPageLongerThanARequestHolds) {
 
     shelf.groups.back().elements.emplace_back();
     rebuild();
-    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-2));
     EXPECT_THAT(identify(shelf), HasCode(-9));
     EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-9));
     EXPECT_THAT(controller.log, IsEmpty());
@@ -257,7 +258,7 @@ TEST_F(SES2, SendsNoControlPageLongerThanARequestHolds) {
         ++reply.data.at(end - kLastTypeCount);
     });
     rebuild();
-    EXPECT_THAT(askManager(*disks[0]), HasCode(-9));
+    EXPECT_THAT(askManager(*disks[0]), HasCode(-2));
     EXPECT_THAT(lib.setAlarmState(addrOf(shelf), EnumAlarmState::Muted), HasCode(-9));
     EXPECT_THAT(controller.log, IsEmpty());
 }

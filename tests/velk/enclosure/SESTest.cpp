@@ -118,7 +118,7 @@ TEST_F(SES, ShowsEachStateInItsDrivesSlot) {
     }
     EXPECT_EQ(shelf.slot(2).control, kDark);
     EXPECT_EQ(shelf.slot(2).arrayControl, kDark);
-    EXPECT_EQ(controller.log.at(0).data.at(0), 6) << "the array control page goes first";
+    EXPECT_EQ(controller.writes().at(0).data.at(0), 6) << "the array control page goes first";
 }
 
 TEST_F(SES, ARefreshOfOneDriveLightsNoOtherSlot) {
@@ -160,7 +160,7 @@ TEST_F(SES, DoesNotTakeAnIdentifyThatLightsNothing) {
 
     EXPECT_THAT(identify(&outside), HasCode(-9));
     EXPECT_THAT(identify(&alone), HasCode(-2));
-    EXPECT_THAT(controller.log, IsEmpty());
+    EXPECT_THAT(controller.writes(), IsEmpty());
 
     controller.fail({Op::SendDiagnostic});
     EXPECT_THAT(identify(disks[0]), HasCode(-9));
@@ -180,7 +180,8 @@ TEST_F(SES, IsPassedOverWhenItsPagesAreTooLongOrMissing) {
     EXPECT_THAT(refresh(), IsSuccess());
 
     const auto toShelf = testing::Field(&Request::device, &shelf);
-    EXPECT_THAT(controller.log, ElementsAre(toShelf, toShelf));
+    EXPECT_THAT(controller.writes(), ElementsAre(toShelf, toShelf));
+    EXPECT_THAT(controller.requests(Op::ReceiveDiagnostic), testing::Each(toShelf));
 }
 
 TEST_F(SES, ReportsAChangeOfASlotAfterTheNextBuild) {

@@ -141,6 +141,18 @@ TEST_F(Safte, EndsExpiredIdentifiesOneAfterAnother) {
     EXPECT_THAT(shelf.lights, ElementsAre(kReady, kReady, kDark, kReady));
 }
 
+// Ending them reads the records anew in the refresh that is still going through the old ones.
+TEST_F(Safte, ARefreshGoesOnWhenEndingAnExpiredIdentifyFails) {
+    rebuild();
+    lib.identifyDevice(controllerAddr, EnumIdentifyOption::On);
+    sandbox::advanceClock(901s);
+    controller.fail({Op::WriteBuffer});
+
+    EXPECT_THAT(refresh(), IsSuccess());
+
+    EXPECT_THAT(shelf.identifiedSlots, ElementsAre(0, 1, 3)) << "none could be ended";
+}
+
 TEST_F(Safte, AnIdentifyThatIsNotTakenChangesNoHold) {
     const Disk& outside = controller.addDisk();
     rebuild();

@@ -59,11 +59,17 @@ bool compatibilityFlags(const Log& log, std::size_t failed) {
 }
 /// The status that an enclosure reports before the file is read is not looked at.
 bool firstStatus(const Log&, std::size_t failed) { return failed == 0; }
-/// The lights are cleared before a drive is identified, whatever comes of it.
+/// The lights are cleared before a drive is identified, whatever comes of it. The drive is in no
+/// SES-2 slot, so a page of that enclosure that cannot be read changes nothing.
 bool clearingLights(const Log& log, std::size_t failed) {
+    if (log[failed].op == Op::ReceiveDiagnostic) return true;
     return log[failed].op == Op::WriteBuffer &&
            std::any_of(log.begin() + static_cast<std::ptrdiff_t>(failed) + 1, log.end(),
                        [](const Request& later) { return later.op == Op::WriteBuffer; });
+}
+/// The enclosure's slots are read once for all the drives: without them, none is lit.
+bool allButTheSlots(const Log& log, std::size_t failed) {
+    return log[failed].op != Op::ReceiveDiagnostic;
 }
 /// Whether request `failed` is the first `definition` or comes before it, so that the controller
 /// has not taken what the operation wrote.
@@ -260,10 +266,10 @@ const Operation kOperations[] = {
     // An array or a controller lights its drives as it can, and answers 0.
     {"IdentifyArray", asItIs,
      [](Sweep& s) { return s.lib.identifyDevice(s.at(s.mirror), EnumIdentifyOption::On); },
-     shelfOnly, everything},
+     shelfOnly, allButTheSlots},
     {"IdentifyController", asItIs,
      [](Sweep& s) { return s.lib.identifyDevice(s.controllerAddr, EnumIdentifyOption::On); },
-     shelfOnly, everything},
+     shelfOnly, allButTheSlots},
     {"IdentifyInSafte",
      [](Sweep& s) {
          s.controller.interface = Interface::Scsi;

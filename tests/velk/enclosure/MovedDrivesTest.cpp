@@ -1,0 +1,175 @@
+// Operators move drives between bays and ports behind a built tree. A light must find the slot
+// that holds the drive now, or light none.
+
+#include <functional>
+#include <set>
+
+#include "simulator/Sandbox.h"
+#include "tests/velk/events/EventTest.h"
+#include "velk/enclosure/VelkSESEnclosureDevice.h"
+
+namespace {
+
+using namespace sim;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr EnumIdentifyOption kOn = EnumIdentifyOption::On, kOff = EnumIdentifyOption::Off;
+
+/// Three drives in the first three slots of one enclosure, and one in none.
+class MovedDrives : public EventTest {
+protected:
+    enum class Kind { SES2, SES, Safte };
+
+    /// Makes the enclosure, and builds.
+    void use(Kind kind) {
+        kind_ = kind;
+        const std::vector<Disk*> slots{disks[0], disks[1], disks[2]};
+        if (kind == Kind::Safte) {
+            controller.interface = Interface::Scsi;
+            safte = &controller.addSafte(slots);
+        } else {
+            shelf = &controller.addSes(slots);
+        }
+        if (kind == Kind::SES) {
+            // As the SES tests do: the build takes it for SES-2, so it is put into the tree here.
+            shelf->id = shelf->unit;
+            shelf->groups.front().type = SesEnclosure::kDeviceSlot;
+            shelf->pages = {0x00, 0x01, 0x02, 0x06};
+        }
+        build();
+    }
+
+    void build() {
+        rebuild();
+        if (kind_ == Kind::SES) {
+            ZyrDeviceDef record;
+            ASSERT_TRUE(adapter().getDeviceDef(shelf->channel, shelf->id, 0, record));
+            Channel* channel = adapter().getChannel(shelf->channel);
+            channel->addChild(
+                VelkSESEnclosureDevice::build(&record, &adapter(), channel, {0, 0}).release());
+        }
+        controller.clearLog();
+    }
+
+    std::set<int> litSlots() const {
+        return safte ? safte->identifiedSlots : shelf->identifiedSlots();
+    }
+
+    /// For each way two drives change places after the build, identify lights the slot that
+    /// holds the first now, or fails and lights nothing.
+    void expectLightWhereTheDriveIsNow() {
+        Disk &first = *disks[0], &second = *disks[1], &outside = *disks[3];
+        const struct {
+            const char* why;
+            std::function<void()> move;
+            std::set<int> lit;
+        } cases[] = {
+            {"nothing moved", [] {}, {0}},
+            {"bays traded", [&] { controller.tradeSlots(first, second); }, {1}},
+            {"ports traded", [&] { controller.tradePlaces(first, second); }, {0}},
+            {"moved to the other's bay",
+             [&] {
+                 controller.tradeSlots(first, second);
+                 controller.tradePlaces(first, second);
+             },
+             {1}},
+            {"taken out of its bay", [&] { controller.tradeSlots(first, outside); }, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            build();
+            const Addr asBuilt = addrOf(first);
+            c.move();
+
+            const Ret ret = lib.identifyDevice(asBuilt, kOn);
+            EXPECT_EQ(litSlots(), c.lit);
+            if (c.lit.empty()) {
+                EXPECT_NE(ret.getReturn(), 0) << "a drive in no slot";
+            } else {
+                EXPECT_THAT(ret, IsSuccess());
+            }
+            EXPECT_THAT(lib.identifyDevice(asBuilt, kOff),
+                        c.lit.empty() ? HasCode(ret.getReturn()) : IsSuccess());
+            EXPECT_THAT(litSlots(), IsEmpty());
+
+            c.move();  // each move undoes itself
+        }
+    }
+
+    std::vector<Disk*> disks = controller.addDisks(4);
+    SesEnclosure* shelf = nullptr;
+    SafteEnclosure* safte = nullptr;
+
+private:
+    Kind kind_ = Kind::SES2;
+};
+
+TEST_F(MovedDrives, IdentifyLightsTheSES2SlotThatHoldsTheDriveNow) {
+    use(Kind::SES2);
+    expectLightWhereTheDriveIsNow();
+}
+
+TEST_F(MovedDrives, IdentifyLightsTheSESSlotThatHoldsTheDriveNow) {
+    use(Kind::SES);
+    expectLightWhereTheDriveIsNow();
+}
+
+TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
+    use(Kind::Safte);
+    expectLightWhereTheDriveIsNow();
+}
+
+// Each enclosure is read once for all the members, not once for each.
+TEST_F(MovedDrives, ALogicalDriveLightsTheSES2SlotsOfItsMembersNow) {
+    const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
+    use(Kind::SES2);
+    const Addr mirror = addrOf(array);
+    controller.tradeSlots(*disks[0], *disks[1]);
+
+    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    EXPECT_THAT(controller.requests(Op::ReceiveDiagnostic), SizeIs(1));
+}
+
+TEST_F(MovedDrives, AControllerLightsTheSafteSlotsOfItsDrivesNow) {
+    use(Kind::Safte);
+    controller.tradePlaces(*disks[0], *disks[3]);
+    controller.tradeSlots(*disks[1], *disks[3]);
+
+    EXPECT_THAT(lib.identifyDevice(controllerAddr, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(0, 1, 2));
+    EXPECT_THAT(controller.requests(Op::ReadBuffer), SizeIs(2)) << "configuration and status";
+    EXPECT_THAT(controller.requests(Op::TrueId), SizeIs(4)) << "once for each drive";
+}
+
+// A pass reads the SAF-TE records once, for the lights and the test for changed slots alike.
+TEST_F(MovedDrives, TheHousekeepingShowsEachStateInTheSlotThatHoldsTheDriveNow) {
+    controller.addArray(Level::Raid1, {disks[0], disks[1]});
+    use(Kind::Safte);
+    controller.tradeSlots(*disks[0], *disks[2]);
+
+    poll();
+
+    const Bytes member{0x01, 0, 0}, ready{0x81, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(ready, member, member));
+    EXPECT_THAT(controller.requests(Op::ReadBuffer), SizeIs(3));
+    EXPECT_THAT(controller.requests(Op::Rescan), IsEmpty()) << "every slot still holds a drive";
+}
+
+TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
+    controller.failDisk(*disks[0]);
+    use(Kind::SES);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    controller.tradeSlots(*disks[0], *disks[1]);
+
+    poll();
+
+    EXPECT_EQ(shelf->slot(1).control, (Bytes{0x80, 0, 0, 0x20}));
+    EXPECT_EQ(shelf->slot(0).control, Bytes(4));
+    EXPECT_EQ(shelf->slot(0).arrayControl, (Bytes{0x80, 0x80, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "RaidModel/Interface/enclosure/ses/SES2EnclosureDevice.h"
+#include "foundation/Buffer.h"
+
+class Channel;
+class PhysicalDevice;
+class VelkEnclosure;
+class VelkHardDrive;
+class VelkSES2EnclosureDevice;
+class VelkSESEnclosureDevice;
+class ZyrSafteCommand;
+
+/// What the enclosures of a controller, and its drives, say during one call that sets lights.
+///
+/// Drives trade slots and places behind a built tree, so a light is never set by the pages of the
+/// build: each enclosure's pages and each drive's ID on the bus are asked for when first needed,
+/// and at most once in the round, however many drives the call lights. A round holds pointers
+/// into the tree and must not outlive the call.
+class EnclosureRound {
+public:
+    /// The positions of the slots of an SES-2 enclosure by the SAS addresses they report.
+    struct SASSlots {
+        std::unordered_map<std::string, std::uint32_t> device, arrayDevice;
+    };
+
+    EnclosureRound();
+    EnclosureRound(const EnclosureRound&) = delete;
+    EnclosureRound& operator=(const EnclosureRound&) = delete;
+    ~EnclosureRound();
+
+    /// The drive's ID on its bus now, asked at its logical path, which follows the drive wherever
+    /// it went. Nothing if the controller does not tell.
+    std::optional<std::uint32_t> busIDOf(const VelkHardDrive& drive);
+    /// The drive of the enclosure's channel that has `busID` now; null if none has. Asks each
+    /// drive of that channel for its ID.
+    VelkHardDrive* driveAt(const PhysicalDevice& enclosure, std::uint32_t busID);
+
+    /// A request that has read the SAF-TE configuration and status in this round, and switches a
+    /// light by them; null if the enclosure did not answer.
+    ZyrSafteCommand* safteRecords(const VelkEnclosure& enclosure);
+
+    /// The enclosure's status page as it is now. Nothing if it cannot be read, or if the
+    /// enclosure has been rearranged since the build (its generation code moved on), since the
+    /// layout that the tree keeps would then place other elements.
+    std::optional<ByteView> statusPage(const VelkSESEnclosureDevice& enclosure);
+
+    /// Where its slots are, by its additional element status page as it is now. Null if that
+    /// cannot be read, or the enclosure has been rearranged since the build.
+    const SASSlots* sasSlots(const VelkSES2EnclosureDevice& enclosure);
+    /// Counted among all slots of each kind, as a control page has them. A drive is in the last
+    /// slot that reports the SAS address of one of its phys; unset where it is in none.
+    static SES2EnclosureDevice::SlotPositions find(const SASSlots& slots,
+                                                   const PhysicalDevice& drive);
+
+private:
+    std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
+    std::unordered_map<const Channel*, std::unordered_map<std::uint32_t, VelkHardDrive*>> byBusID_;
+    std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
+    std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
+    std::unordered_map<const VelkSESEnclosureDevice*, std::optional<Buffer>> statusPages_;
+    std::unordered_map<const VelkSES2EnclosureDevice*, std::optional<SASSlots>> sasSlots_;
+};
