@@ -41,6 +41,10 @@ using enum EnumRaidLevel;
 /// Of drives among the common storage's, d0 to d10.
 using Indices = std::vector<int>;
 
+/// A poll answers 0 when a reaction is refused, and goes on; an identify that finds the drive in
+/// no slot answers a failure.
+enum Otherwise { kOnlyByARefusal, kPollGoesOn, kIdentifyFails };
+
 /// One operation, and what the hardware may have become behind its back.
 struct Operation {
     const char* name;
@@ -59,8 +63,8 @@ struct Operation {
     /// The drives that it reads or writes, as indices of the common storage's, the one that
     /// matters most first: those that trade places with another are drawn from them.
     Indices touches;
-    /// A poll answers 0 when a reaction is refused, and goes on.
-    bool polls = false;
+    /// How else it may leave everything as it was.
+    Otherwise otherwise = kOnlyByARefusal;
     /// Where no case names a bus.
     Interface interface = Interface::Sas;
 };
@@ -395,7 +399,11 @@ void StaleSweep::onStaleTree(const std::string& fresh) {
     const std::string refusal = PrintToString(badParameter(Refusal::DriveInUse));
     if (answer == refusal && unchanged && !wrote_) return held("refused");
     if (answer.starts_with("{return -5,") && unchanged) return held("a request failed");
-    if (operation().polls && unchanged) return held("the reaction refused");
+    if (operation().otherwise == kPollGoesOn && unchanged) return held("the reaction refused");
+    if (operation().otherwise == kIdentifyFails && answer.starts_with("{return -2,") && unchanged &&
+        !wrote_) {
+        return held("found in no slot");
+    }
 
     ADD_FAILURE() << (gone ? "what the call names is gone; " : "")
                   << "on the stale tree the answer is " << answer << ", on a fresh tree "
@@ -682,21 +690,21 @@ const Operation kOperations[] = {
      noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 2, 7}},
     // Over the configuration as it stands.
     {"RestoreDrives", [](Sweep& s) { s.save(); }, [](Sweep& s) { return s.restore(); },
-     mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, false, Interface::Sata},
+     mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, kOnlyByARefusal, Interface::Sata},
 
     // The lights of the slots that hold the drives, as the enclosures have them now. A drive is
     // lit whatever it is for, and an array's drives whatever array they make.
     {"IdentifyDrive", asItIs, [](Sweep& s) { return identifyOn(s, s.at(*s.d[3])); }, firstFreeDrive,
-     noArray, kDisk, kAll & ~kMadeAnew, Indices{3}},
+     noArray, kDisk, kAll & ~kMadeAnew, Indices{3}, kIdentifyFails},
     {"IdentifyArray", asItIs, [](Sweep& s) { return identifyOn(s, s.at(s.mirror)); }, mirrorMembers,
-     theMirror, 0, kAll, Indices{0, 1}},
+     theMirror, 0, kAll, Indices{0, 1}, kIdentifyFails},
 
     // Where the mirror's own spare has become a global one, the stale poll finds it no longer the
     // mirror's and puts the other global spare to work, which is as sound as the fresh poll's
     // choice but not the same: that kind is left out.
     {"PollActivatesSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
      [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn,
-     Indices{2, 0, 1, 7}, true},
+     Indices{2, 0, 1, 7}, kPollGoesOn},
     // The firmware asks for an initialisation and a verify of the mirror.
     {"PollReactions",
      [](Sweep& s) {
@@ -704,7 +712,8 @@ const Operation kOperations[] = {
              s.controller.queueEvent({.path = s.mirror.path(), .category = 6, .code = code});
          }
      },
-     [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, true},
+     [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2},
+     kPollGoesOn},
 };
 
 TEST_P(StaleSweep, RefusesOrDoesAsOnAFreshTree) {
