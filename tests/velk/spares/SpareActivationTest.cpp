@@ -31,11 +31,12 @@ TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
     ASSERT_THAT(adapter().activateSpares(), IsSuccess());
 
     // The spare, the array and the member that stays are confirmed first.
-    ASSERT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }",
-                                        "ReadMetadata { 0 0 0 0 0 }", "ChangeDrive { 0 0 192 1 }",
-                                        "WriteMetadata { 0 0 0 0 0 }",
-                                        "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
-    EXPECT_EQ(controller.log[3].data,
+    ASSERT_THAT(requests(),
+                ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }", "TrueId { 0 0 }",
+                            "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
+                            "ChangeDrive { 0 0 192 1 }", "WriteMetadata { 0 0 0 0 0 }",
+                            "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
+    EXPECT_EQ(controller.log[5].data,
               patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
     EXPECT_EQ(disks[0]->metadata, after);
     EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
