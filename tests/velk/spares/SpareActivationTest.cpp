@@ -65,15 +65,23 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
     EXPECT_THAT(requests(), IsEmpty());
 }
 
-TEST_F(SpareActivation, PassesOverASpareThatLacksTheLastBlock) {
-    sim::Disk& tooSmall = controller.addDisk({.blocks = 0x1EFFFF});
-    sim::Disk& justRight = controller.addDisk({.blocks = 0x1F0000});
-    controller.makeSpare(tooSmall);
-    controller.makeSpare(justRight);
+// The extent is placed from block 0, and the controller keeps a spare's record in its last 128
+// blocks, which the rebuild must not overwrite.
+TEST_F(SpareActivation, PassesOverASpareWithoutRoomForTheExtentAndItsRecord) {
+    sim::Disk& lacksABlock = controller.addDisk({.blocks = 0x1EFFFF});
+    sim::Disk& justTheExtent = controller.addDisk({.blocks = 0x1F0000});
+    sim::Disk& oneBlockShort = controller.addDisk({.blocks = 0x1F007F});
+    sim::Disk& justRight = controller.addDisk({.blocks = 0x1F0080});
+    for (sim::Disk* disk : {&lacksABlock, &justTheExtent, &oneBlockShort, &justRight}) {
+        controller.makeSpare(*disk);
+    }
     controller.pull(*disks[1]);
     rebuild();
 
-    EXPECT_THAT(activate(tooSmall, mirror), IsRefusal(7));
+    for (const sim::Disk* tooSmall : {&lacksABlock, &justTheExtent, &oneBlockShort}) {
+        EXPECT_THAT(activate(*tooSmall, mirror), IsRefusal(7));
+    }
+    EXPECT_THAT(written(), IsEmpty());
     // The extent counts from the healthy member's first block.
     falsify(Op::ArrayMetadata, {{kEntry0 + kExtent, "00 01 00 00  FF 00 1F 00"}});
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());
