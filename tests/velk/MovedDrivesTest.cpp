@@ -28,14 +28,6 @@ protected:
         return all;
     }
 
-    std::vector<std::string> trueIDRequests() const {
-        std::vector<std::string> lines;
-        for (const sim::Request& request : controller.requests(Op::TrueId)) {
-            lines.push_back(PrintToString(request));
-        }
-        return lines;
-    }
-
     const Disks d = controller.addDisks(8, {.blocks = 0x200000});
     sim::Array& mirror = controller.addArray(sim::Level::Raid1, {d[0], d[1]},
                                              {.id = 0x11223344, .blocks = 0x1F0000});
@@ -100,7 +92,7 @@ TEST_P(PortsMoved, APollPassesOverASpareThatMovedAndTakesTheNext) {
     controller.pull(*d[1]);
     rebuild();
     controller.tradePlaces(*d[3], *d[4]);
-    const sim::Bytes free = d[4]->metadata;
+    const sim::Bytes dedicated = d[3]->metadata, free = d[4]->metadata;
 
     char* text = nullptr;
     ASSERT_THAT(lib.getEvents(controllerAddr, 0, &text), IsSuccess());
@@ -108,6 +100,7 @@ TEST_P(PortsMoved, APollPassesOverASpareThatMovedAndTakesTheNext) {
 
     EXPECT_EQ(mirror.members[1].disk, d[2]) << "the global spare, which stayed where it was";
     EXPECT_EQ(d[3]->role, sim::Role::Spare);
+    EXPECT_EQ(d[3]->metadata, dedicated);
     EXPECT_EQ(d[4]->metadata, free);
     EXPECT_EQ(get(d[2]->metadata, sim::le32(kArrayID)), mirror.id());
 }
@@ -133,12 +126,12 @@ TEST_F(MovedOnSas, AChangeFollowsTheDriveAndAsksNoMore) {
     EXPECT_EQ(d[2]->metadata, kZeros);
     EXPECT_EQ(d[2]->role, sim::Role::Free);
     EXPECT_EQ(d[0]->metadata, member);
-    EXPECT_THAT(trueIDRequests(), IsEmpty());
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
 
     controller.tradePlaces(*d[4], *d[5]);
     EXPECT_THAT(lib.createGlobalSpare(free), IsSuccess());
     EXPECT_EQ(d[4]->role, sim::Role::Spare);
-    EXPECT_THAT(trueIDRequests(), IsEmpty());
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
 }
 
 // What the record at the port says counts too: a port may reach a spare whose unit is elsewhere.
