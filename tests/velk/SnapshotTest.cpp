@@ -282,10 +282,10 @@ TEST_F(DriveSnapshot, GoesBackUnchangedToTheSameDrives) {
 
     EXPECT_THAT(restore(snapshot), IsSuccess());
 
-    // Every drive is confirmed before the first is written.
-    EXPECT_THAT(sent(),
-                ElementsAre(Op::Configuration, Op::ReadMetadata, Op::ReadMetadata, Op::ReadMetadata,
-                            Op::WriteMetadata, Op::WriteMetadata, Op::WriteMetadata));
+    // Every drive is confirmed, at its port too, before the first is written.
+    EXPECT_THAT(sent(), ElementsAre(Op::Configuration, Op::TrueId, Op::ReadMetadata, Op::TrueId,
+                                    Op::ReadMetadata, Op::TrueId, Op::ReadMetadata,
+                                    Op::WriteMetadata, Op::WriteMetadata, Op::WriteMetadata));
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
     ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
     EXPECT_THAT(rebuild().only("LogicalDrive"), Has("name=System state=2"));

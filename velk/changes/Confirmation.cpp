@@ -144,6 +144,14 @@ bool Confirmation::agrees(const VelkBasicLogicalDrive& logicalDrive) const {
 
 Ret Confirmation::checkDrive(Claim& claim) {
     const VelkHardDrive& drive = *claim.drive;
+    // Before anything is read through the port, or written by the change. Where the controller
+    // names no drive at the logical path, a member is passed over as unreadable.
+    const std::optional<bool> isOneDrive = portReachesUnit(drive);
+    if (!isOneDrive && claim.purpose == Purpose::MemberIfReadable) {
+        claim.reading = Ret(Ret::kGeneralFailure);
+        return Ret();
+    }
+    if (!isOneDrive.value_or(false)) return disagreement();
     if (claim.purpose == Purpose::MemberIfReadable) return checkMember(claim);
 
     const Unit* unit = unitAt(drive.getLogicalPath());
@@ -161,6 +169,17 @@ Ret Confirmation::checkDrive(Claim& claim) {
         return checkFree(claim, unit);
     }
     return claim.confirmed ? Ret() : disagreement();
+}
+
+// A port path ends in the ID on the bus. The controller names the drive that it has at the logical
+// path now, which may have moved away from the port that the last build saw it at.
+std::optional<bool> Confirmation::portReachesUnit(const VelkHardDrive& drive) const {
+    const _LDTree port = drive.getPhysicalPath();
+    if (port == drive.getLogicalPath()) return true;
+
+    const std::optional<std::uint32_t> trueID = adapter_.trueIDAt(drive.getLogicalPath());
+    if (!trueID) return std::nullopt;
+    return *trueID == port.element(port.count() - 1);
 }
 
 Ret Confirmation::checkFree(Claim& claim, const Unit* unit) {
@@ -208,10 +227,16 @@ Ret Confirmation::checkMember(Claim& claim) {
 }
 
 // A member's record names its array, and a configured single drive's names the unique ID that its
-// unit carries. A spare's record on a plain disk is left over: the controller would list a spare.
+// unit carries. A spare's record names the array that it serves, or every array: where the
+// controller has such a spare, the port may reach it; otherwise the record is left over.
 bool Confirmation::isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const {
-    if (!record.hasOwnSignature() || record.getSH_SpareFlag()) return false;
+    if (!record.hasOwnSignature()) return false;
     const std::uint32_t id = record.getSD_ArrayId();
+    if (isSpareRecord(record)) {
+        return std::ranges::any_of(units_, [id](const Unit& unit) {
+            return unit.accessType == Page::kSpare && unit.uniqueID == id;
+        });
+    }
     if (id == VelkHardDrive::kNoArray) return false;
     if (id == own.uniqueID) return true;
     return std::ranges::any_of(units_, [id](const Unit& unit) {

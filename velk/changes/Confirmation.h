@@ -23,6 +23,13 @@ class VelkHardDrive;
 /// record is to be written or must name their array. A build and an idle event poll send none of
 /// these reads.
 ///
+/// A drive is confirmed at its logical path, which the firmware moves with the drive, but on SCSI
+/// and SATA controllers its record, partition table and sectors are reached by its port. So for
+/// every drive named whose two paths differ, check() first asks the controller for the ID on the
+/// bus of the drive at the logical path, and takes the drive only if its port has that ID: after
+/// drives traded ports, the port may reach another drive, which must not be read as this one's or
+/// written. Where the paths are one, as on SAS, this costs nothing.
+///
 ///     Confirmation confirmation(controller());
 ///     confirmation.logicalDrive(*this);
 ///     if (Ret ret = confirmation.check(); failed(ret)) return ret;
@@ -32,9 +39,9 @@ public:
 
     /// A drive that the tree has free, which the change makes a member or a spare. The controller
     /// must list it as a disk of its own, in service and of the same size; no array, spare or
-    /// single drive may claim it through the record it holds (a record of an array that the
-    /// controller no longer has does not count); and its partition table must still be unused.
-    /// Its record is kept, for restoreRecords().
+    /// single drive may claim it through the record it holds (a record of an array, or of a spare,
+    /// of which the controller no longer has one does not count); and its partition table must
+    /// still be unused. Its record is kept, for restoreRecords().
     Confirmation& toUse(const VelkHardDrive& drive);
 
     /// A drive as the tree has it: a free disk, a spare for the same array (or a global one), a
@@ -42,16 +49,19 @@ public:
     /// array. A member's record is kept.
     Confirmation& asInTree(const VelkHardDrive& drive);
 
-    /// A member whose record is to be rewritten or wiped, if it can be read at all: an unreadable
-    /// one is not refused but left unconfirmed, and the change must pass it over.
+    /// A member whose record is to be rewritten or wiped, if it can be read at all: one whose
+    /// record, or whose ID on the bus, cannot be read is not refused but left unconfirmed, and the
+    /// change must pass it over.
     Confirmation& memberIfReadable(const VelkHardDrive& drive);
 
     /// A logical drive: the controller has a unit at its path, of its kind, with its unique ID.
     Confirmation& logicalDrive(const VelkBasicLogicalDrive& drive);
 
     /// Sends the reads. Success when the controller agrees with everything named; -2 with
-    /// Refusal::DriveInUse when it does not; otherwise the Ret of the read that failed. Called
-    /// again after more has been named, it checks only that, against the units it has read already.
+    /// Refusal::DriveInUse when it does not, also where it names no drive, or another, at the
+    /// logical path of a drive whose port is read or written; otherwise the Ret of the read that
+    /// failed. Called again after more has been named, it checks only that, against the units it
+    /// has read already.
     Ret check();
 
     /// Whether check() found the drive as the tree has it.
@@ -97,6 +107,9 @@ private:
 
     /// Success if it agrees, a refusal if not, or the failed read.
     Ret checkDrive(Claim& claim);
+    /// Whether the drive's port reaches the drive that the controller has at its logical path.
+    /// None if the controller names no drive there.
+    std::optional<bool> portReachesUnit(const VelkHardDrive& drive) const;
     Ret checkFree(Claim& claim, const Unit* unit);
     Ret checkMember(Claim& claim);
     bool isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const;

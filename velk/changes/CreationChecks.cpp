@@ -71,26 +71,16 @@ Ret checkLevel(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
     return Ret();
 }
 
-// The sectors reserved at either end of the drive hold its record, which an array over them
-// would overwrite with its data.
-bool fitsOn(const VelkAdapter& adapter, const VelkHardDrive& drive, const ChunkSpec& chunk) {
-    constexpr std::uint64_t kAddressable = std::uint64_t{UINT32_MAX} + 1;
-    const std::uint64_t size = drive.getNonCoercedSize();
-    const std::uint64_t start = adapter.getReservedInBeginning();
-    const std::uint64_t end =
-        std::min(size - std::min<std::uint64_t>(size, adapter.getReservedInEnd()), kAddressable);
-    return chunk.getNumBlocks() <= drive.getSize() && chunk.getStartBlock() >= start &&
-           chunk.getStartBlock() <= end && chunk.getNumBlocks() <= end - chunk.getStartBlock();
-}
-
-Ret checkDrive(const VelkAdapter& adapter, const VelkHardDrive* drive, const ChunkSpec& chunk,
-               const Members& taken) {
+Ret checkDrive(const VelkHardDrive* drive, const ChunkSpec& chunk, const Members& taken) {
     if (!drive) return badParameter(Refusal::NoSuchDrive);
     if (drive->getState() != EnumPhysicalDeviceState::Ready ||
         std::ranges::find(taken, drive) != taken.end()) {
         return badParameter(Refusal::DriveInUse);
     }
-    if (!fitsOn(adapter, *drive, chunk)) return badParameter(Refusal::DriveTooSmall);
+    // An array over the reserved sectors would overwrite the drive's record with its data.
+    if (!holdsExtent(*drive, chunk.getStartBlock(), chunk.getNumBlocks())) {
+        return badParameter(Refusal::DriveTooSmall);
+    }
     return checkUsable(*drive);
 }
 
@@ -103,8 +93,7 @@ Ret checkMembers(VelkAdapter& adapter, const LogicalDriveSpec& spec, Members& me
 
         VelkHardDrive* drive = objectCast<VelkHardDrive>(adapter.getObject(
             Addr::ofDevice(adapter.getAdapterID(), chunk.getChannelID(), chunk.getDeviceID())));
-        if (Ret refusal = checkDrive(adapter, drive, chunk, members); failed(refusal))
-            return refusal;
+        if (Ret refusal = checkDrive(drive, chunk, members); failed(refusal)) return refusal;
         members.push_back(drive);
     }
     return Ret();

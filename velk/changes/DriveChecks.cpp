@@ -1,6 +1,9 @@
 #include "velk/changes/DriveChecks.h"
 
+#include <algorithm>
+
 #include "velk/changes/Refusal.h"
+#include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 
 bool isMember(const VelkHardDrive& drive) {
@@ -12,6 +15,18 @@ bool isMember(const VelkHardDrive& drive) {
 
 bool isSpare(const VelkHardDrive& drive) {
     return drive.getState() == EnumPhysicalDeviceState::HotSpare;
+}
+
+// The coerced size bounds what an array may use, the whole size where the reserved sectors lie.
+bool holdsExtent(const VelkHardDrive& drive, std::uint64_t firstBlock, std::uint64_t blocks) {
+    constexpr std::uint64_t kAddressable = std::uint64_t{UINT32_MAX} + 1;
+    const VelkAdapter& adapter = drive.controller();
+    const std::uint64_t size = drive.getNonCoercedSize();
+    const std::uint64_t start = adapter.getReservedInBeginning();
+    const std::uint64_t end =
+        std::min(size - std::min<std::uint64_t>(size, adapter.getReservedInEnd()), kAddressable);
+    return blocks <= drive.getSize() && firstBlock >= start && firstBlock <= end &&
+           blocks <= end - firstBlock;
 }
 
 Ret checkUsable(const VelkHardDrive& drive) {

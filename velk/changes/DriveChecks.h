@@ -2,6 +2,8 @@
 
 // What every change asks about a drive before it writes to it.
 
+#include <cstdint>
+
 #include "foundation/Ret.h"
 
 class VelkHardDrive;
@@ -10,6 +12,10 @@ class VelkHardDrive;
 bool isMember(const VelkHardDrive& drive);
 
 bool isSpare(const VelkHardDrive& drive);
+
+/// Whether `blocks` sectors from `firstBlock` lie on the drive, within the sectors that a record
+/// can address, and clear of the sectors reserved at either end, which hold the drive's record.
+bool holdsExtent(const VelkHardDrive& drive, std::uint64_t firstBlock, std::uint64_t blocks);
 
 /// Refuses a drive that holds a partition or is not ready.
 Ret checkUsable(const VelkHardDrive& drive);

@@ -23,6 +23,10 @@ ZyrMetaData signedRecord(const VelkAdapter& adapter) {
     return record;
 }
 
+bool isSpareRecord(const ZyrMetaData& record) {
+    return record.hasOwnSignature() && record.getSH_SpareFlag() != 0;
+}
+
 std::uint32_t recordTime() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 RecordEntry getEntry(ZyrMetaData& record, int index) {

@@ -14,6 +14,9 @@ class VelkHardDrive;
 /// What every new record starts from: signature, version and drive geometry.
 ZyrMetaData signedRecord(const VelkAdapter& adapter);
 
+/// Whether it is a record of ours that makes its drive a spare, global or dedicated.
+bool isSpareRecord(const ZyrMetaData& record);
+
 /// The present time, as records hold it.
 std::uint32_t recordTime();
 

@@ -100,8 +100,8 @@ public:
     Ret createGlobalHotSpare() override;
     /// Removes a spare of either kind.
     Ret deleteHotSpare() override;
-    /// Wipes a spare's record, and has the controller give it up. A drive that is no spare is
-    /// refused with Refusal::DriveInUse.
+    /// Wipes a spare's record, and has the controller give it up. A drive that is no spare, or
+    /// whose record is no spare's, is refused with Refusal::DriveInUse.
     Ret deleteGlobalHotSpare();
 
     using HardDrive::createAssignedHotSpare;

@@ -95,6 +95,7 @@ Ret VelkHardDrive::deleteGlobalHotSpare() {
     if (Ret ret = confirmation.asInTree(*this).check(); failed(ret)) return ret;
     ZyrMetaData held = controller().blankMetaData();
     if (Ret ret = readMetaData(held); failed(ret)) return ret;
+    if (!isSpareRecord(held)) return badParameter(Refusal::DriveInUse);
 
     const Ret wiped =
         writeRecord(getAdapterID(), pathForWiping(*this), controller().blankMetaData());

@@ -129,7 +129,11 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
     const std::optional<_LDTree> memberPath =
         LDPathUtils::concat(array->getPath(), {vacancy.index});
     if (!memberPath) return badParameter(Refusal::NoSuchDrive);
-    if (getSize() <= vacancy.lastBlock) return badParameter(Refusal::DriveTooSmall);
+    // The extent starts at block 0, as its entry records it; the rebuild writes all of it, and
+    // must leave the spare's record where the controller looks for it.
+    if (!holdsExtent(*this, 0, std::uint64_t{vacancy.lastBlock} + 1)) {
+        return badParameter(Refusal::DriveTooSmall);
+    }
 
     // The spare must still stand by, and the others still be the array's members.
     Confirmation confirmation(controller());

@@ -13,13 +13,15 @@ TEST_F(DedicatedSpare, IsEnteredInEveryMemberBeforeItIsAnnounced) {
     rebuild();
     ASSERT_THAT(dedicate(spare, mirror), IsSuccess());
 
-    // The array, then the spare and the members, are confirmed before the first write.
-    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
-                                        "ReadMetadata { 0 0 0 0 2 }", "Read { 0 0 0 0 2 }",
-                                        "ReadMetadata { 0 0 0 0 0 }", "ReadMetadata { 0 0 0 0 1 }",
-                                        "Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 0 }",
-                                        "WriteMetadata { 0 0 0 0 1 }",
-                                        "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
+    // The array, then the spare and the members, are confirmed before the first write: each
+    // drive's port is asked for before its record is read there.
+    EXPECT_THAT(
+        requests(),
+        ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }", "TrueId { 0 0 }",
+                    "ReadMetadata { 0 0 0 0 2 }", "Read { 0 0 0 0 2 }", "TrueId { 0 0 }",
+                    "ReadMetadata { 0 0 0 0 0 }", "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 1 }",
+                    "Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 0 }", "WriteMetadata { 0 0 0 0 1 }",
+                    "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
     EXPECT_EQ(disks[0]->metadata, entered);
     EXPECT_EQ(disks[1]->metadata, patched(entered, {{kMemberIndex, "01"}}));
     EXPECT_EQ(spare.metadata, patched(entered, {{kMemberIndex, "02"}, {kSpareFlag, "01"}}));
@@ -37,8 +39,9 @@ TEST_F(DedicatedSpare, IsGivenUpBeforeTheMembersForgetIt) {
                   Ret());
 
         EXPECT_THAT(requests(),
-                    ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
-                                "ReadMetadata { 0 0 0 0 2 }", "ReadMetadata { 0 0 0 0 0 }",
+                    ElementsAre("Configuration { 0 0 }", "TrueId { 0 0 }",
+                                "ArrayMetadata { 0 0 192 }", "ReadMetadata { 0 0 0 0 2 }",
+                                "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 0 }", "TrueId { 0 0 }",
                                 "ReadMetadata { 0 0 0 0 1 }", "DeleteSpare { 0 0 3 }",
                                 "WriteMetadata { 0 0 0 0 2 }", "WriteMetadata { 0 0 0 0 0 }",
                                 "WriteMetadata { 0 0 0 0 1 }"));
@@ -254,8 +257,8 @@ TEST_F(DedicatedSpare, CanBeDeletedAfterItsArray) {
     rebuild();
 
     EXPECT_EQ(lib.deleteSpare(addrOf(spare)), Ret());
-    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "DeleteSpare { 0 0 3 }",
-                                        "WriteMetadata { 0 0 0 0 2 }"));
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "TrueId { 0 0 }",
+                                        "DeleteSpare { 0 0 3 }", "WriteMetadata { 0 0 0 0 2 }"));
     EXPECT_EQ(spare.metadata, kZeros);
 
     controller.fail({.op = Op::DeleteSpare, .nth = 1});

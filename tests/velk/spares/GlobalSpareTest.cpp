@@ -8,10 +8,12 @@ TEST_F(GlobalSpare, IsBlockedWrittenAndThenAnnounced) {
     rebuild();
     ASSERT_THAT(lib.createGlobalSpare(addrOf(spare)), IsSuccess());
 
-    // Confirmed free, with its record and partition table read, before the first write.
-    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ReadMetadata { 0 0 0 0 2 }",
-                                        "Read { 0 0 0 0 2 }", "Block { 0 0 3 }",
-                                        "WriteMetadata { 0 0 0 0 2 }", "CreateSpare { 0 0 3 }"));
+    // Confirmed free, reached by its port, with its record and partition table read there, before
+    // the first write.
+    EXPECT_THAT(requests(),
+                ElementsAre("Configuration { 0 0 }", "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 2 }",
+                            "Read { 0 0 0 0 2 }", "Block { 0 0 3 }", "WriteMetadata { 0 0 0 0 2 }",
+                            "CreateSpare { 0 0 3 }"));
     EXPECT_EQ(spare.metadata,
               patched(kZeros,
                       {{0x00, "51 55 4F 52 56 45 58 20 41 52 52 41 59 00 00 00  01 01 01"},
@@ -24,13 +26,18 @@ TEST_F(GlobalSpare, IsBlockedWrittenAndThenAnnounced) {
 }
 
 TEST_F(GlobalSpare, IsWipedThroughThePathOfItsBusAndThenGivenUp) {
-    const std::pair<sim::Interface, const char*> cases[] = {
-        {sim::Interface::Scsi, "WriteMetadata { 0 0 0 0 2 }"},
-        {sim::Interface::Sata, "WriteMetadata { 0 0 0 0 2 }"},
-        {sim::Interface::Sas, "WriteMetadata { 0 0 3 }"},
-        {sim::Interface::SataOnSas, "WriteMetadata { 0 0 3 }"},
+    // Where the port is written, the controller is first asked whether it still reaches the spare.
+    const struct {
+        sim::Interface interface;
+        const char* wipe;
+        std::vector<std::string> confirmation;
+    } cases[] = {
+        {sim::Interface::Scsi, "WriteMetadata { 0 0 0 0 2 }", {"TrueId { 0 0 }"}},
+        {sim::Interface::Sata, "WriteMetadata { 0 0 0 0 2 }", {"TrueId { 0 0 }"}},
+        {sim::Interface::Sas, "WriteMetadata { 0 0 3 }", {}},
+        {sim::Interface::SataOnSas, "WriteMetadata { 0 0 3 }", {}},
     };
-    for (const auto& [interface, wipe] : cases) {
+    for (const auto& [interface, wipe, confirmation] : cases) {
         SCOPED_TRACE(static_cast<int>(interface));
         controller.interface = interface;
         controller.makeSpare(spare);
@@ -41,8 +48,10 @@ TEST_F(GlobalSpare, IsWipedThroughThePathOfItsBusAndThenGivenUp) {
         // the spare.
         const std::string read =
             "ReadMetadata" + std::string(wipe).substr(sizeof "WriteMetadata" - 1);
-        EXPECT_THAT(requests(),
-                    ElementsAre("Configuration { 0 0 }", read, wipe, "DeleteSpare { 0 0 3 }"));
+        std::vector<std::string> expected{"Configuration { 0 0 }"};
+        expected.insert(expected.end(), confirmation.begin(), confirmation.end());
+        expected.insert(expected.end(), {read, wipe, "DeleteSpare { 0 0 3 }"});
+        EXPECT_EQ(requests(), expected);
         EXPECT_EQ(spare.metadata, kZeros);
     }
 }

@@ -31,11 +31,12 @@ TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
     ASSERT_THAT(adapter().activateSpares(), IsSuccess());
 
     // The spare, the array and the member that stays are confirmed first.
-    ASSERT_THAT(requests(), ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }",
-                                        "ReadMetadata { 0 0 0 0 0 }", "ChangeDrive { 0 0 192 1 }",
-                                        "WriteMetadata { 0 0 0 0 0 }",
-                                        "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
-    EXPECT_EQ(controller.log[3].data,
+    ASSERT_THAT(requests(),
+                ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }", "TrueId { 0 0 }",
+                            "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
+                            "ChangeDrive { 0 0 192 1 }", "WriteMetadata { 0 0 0 0 0 }",
+                            "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
+    EXPECT_EQ(controller.log[5].data,
               patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
     EXPECT_EQ(disks[0]->metadata, after);
     EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
@@ -64,15 +65,23 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
     EXPECT_THAT(requests(), IsEmpty());
 }
 
-TEST_F(SpareActivation, PassesOverASpareThatLacksTheLastBlock) {
-    sim::Disk& tooSmall = controller.addDisk({.blocks = 0x1EFFFF});
-    sim::Disk& justRight = controller.addDisk({.blocks = 0x1F0000});
-    controller.makeSpare(tooSmall);
-    controller.makeSpare(justRight);
+// The extent is placed from block 0, and the controller keeps a spare's record in its last 128
+// blocks, which the rebuild must not overwrite.
+TEST_F(SpareActivation, PassesOverASpareWithoutRoomForTheExtentAndItsRecord) {
+    sim::Disk& lacksABlock = controller.addDisk({.blocks = 0x1EFFFF});
+    sim::Disk& justTheExtent = controller.addDisk({.blocks = 0x1F0000});
+    sim::Disk& oneBlockShort = controller.addDisk({.blocks = 0x1F007F});
+    sim::Disk& justRight = controller.addDisk({.blocks = 0x1F0080});
+    for (sim::Disk* disk : {&lacksABlock, &justTheExtent, &oneBlockShort, &justRight}) {
+        controller.makeSpare(*disk);
+    }
     controller.pull(*disks[1]);
     rebuild();
 
-    EXPECT_THAT(activate(tooSmall, mirror), IsRefusal(7));
+    for (const sim::Disk* tooSmall : {&lacksABlock, &justTheExtent, &oneBlockShort}) {
+        EXPECT_THAT(activate(*tooSmall, mirror), IsRefusal(7));
+    }
+    EXPECT_THAT(written(), IsEmpty());
     // The extent counts from the healthy member's first block.
     falsify(Op::ArrayMetadata, {{kEntry0 + kExtent, "00 01 00 00  FF 00 1F 00"}});
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());

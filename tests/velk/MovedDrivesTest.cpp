@@ -1,0 +1,172 @@
+// Changes on a tree built before drives traded places. The firmware follows a drive that moves: its
+// unit and its place in an array go with it. On SCSI and SATA controllers, though, a drive's record
+// and partition table are reached by its port, which now leads to the other drive.
+
+#include <functional>
+
+#include "tests/velk/spares/SpareTest.h"
+
+namespace {
+
+using namespace testing;
+using enum EnumRaidLevel;
+using sim::Interface;
+
+/// A mirror of d[0] and d[1], with d[3] as its spare, and another of d[6] and d[7]; d[2] is a
+/// global spare, d[4] and d[5] are free.
+class MovedDrives : public ChangeTest {
+protected:
+    explicit MovedDrives(Interface interface = Interface::Sata) {
+        controller.interface = interface;
+        controller.makeSpare(*d[2]);
+        controller.makeSpare(*d[3], &mirror);
+    }
+
+    std::vector<sim::Bytes> records() const {
+        std::vector<sim::Bytes> all;
+        for (const sim::Disk* disk : d) all.push_back(disk->metadata);
+        return all;
+    }
+
+    const Disks d = controller.addDisks(8, {.blocks = 0x200000});
+    sim::Array& mirror = controller.addArray(sim::Level::Raid1, {d[0], d[1]},
+                                             {.id = 0x11223344, .blocks = 0x1F0000});
+    sim::Array& other = controller.addArray(sim::Level::Raid1, {d[6], d[7]});
+};
+
+class PortsMoved : public MovedDrives, public WithParamInterface<Interface> {
+protected:
+    PortsMoved() : MovedDrives(GetParam()) {}
+};
+
+// Each change would have read or written, through the port that the tree knows, another drive than
+// the one it confirmed.
+TEST_P(PortsMoved, AChangeRefusesADriveWhosePortNowReachesAnotherAndWritesNothing) {
+    rebuild();
+    const Addr global = addrOf(*d[2]), dedicated = addrOf(*d[3]), free = addrOf(*d[4]);
+    const Addr array = addrOf(mirror), spareless = addrOf(other);
+    const LogicalDriveSpec newMirror = specOf(Raid1, {d[4], d[5]});
+    const LogicalDriveSpec single = specOf(SimpleVolume, {d[4]});
+
+    const struct {
+        const char* what;
+        sim::Disk* traded[2];
+        std::function<Ret()> call;
+    } cases[] = {
+        {"a global spare deleted after it traded with a member",
+         {d[2], d[0]},
+         [&] { return lib.deleteSpare(global); }},
+        {"a mirror made after a free drive traded with a spare",
+         {d[4], d[2]},
+         [&] { return create(newMirror); }},
+        {"a single drive made after two free drives traded",
+         {d[4], d[5]},
+         [&] { return create(single); }},
+        {"a global spare made after two free drives traded",
+         {d[4], d[5]},
+         [&] { return lib.createGlobalSpare(free); }},
+        {"a dedicated spare made after a free drive traded with a spare",
+         {d[4], d[2]},
+         [&] { return lib.createDedicatedSpare(free, {spareless}); }},
+        {"a dedicated spare deleted after it traded with a free drive",
+         {d[3], d[4]},
+         [&] { return lib.deleteSpare(dedicated); }},
+        {"a mirror renamed after its spare traded with a free drive",
+         {d[3], d[4]},
+         [&] { return lib.setLogicalDriveName(array, "Renamed"); }},
+    };
+    const std::vector<sim::Bytes> held = records();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        controller.tradePlaces(*c.traded[0], *c.traded[1]);
+
+        EXPECT_THAT(c.call(), IsRefusal(6));
+        EXPECT_THAT(written(), IsEmpty());
+        EXPECT_EQ(records(), held);
+        controller.tradePlaces(*c.traded[0], *c.traded[1]);
+    }
+}
+
+TEST_P(PortsMoved, APollPassesOverASpareThatMovedAndTakesTheNext) {
+    controller.pull(*d[1]);
+    rebuild();
+    controller.tradePlaces(*d[3], *d[4]);
+    const sim::Bytes dedicated = d[3]->metadata, free = d[4]->metadata;
+
+    char* text = nullptr;
+    ASSERT_THAT(lib.getEvents(controllerAddr, 0, &text), IsSuccess());
+    lib.freeBuffer(text);
+
+    EXPECT_EQ(mirror.members[1].disk, d[2]) << "the global spare, which stayed where it was";
+    EXPECT_EQ(d[3]->role, sim::Role::Spare);
+    EXPECT_EQ(d[3]->metadata, dedicated);
+    EXPECT_EQ(d[4]->metadata, free);
+    EXPECT_EQ(get(d[2]->metadata, sim::le32(kArrayID)), mirror.id());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScsiAndSata, PortsMoved, Values(Interface::Scsi, Interface::Sata),
+                         [](const TestParamInfo<Interface>& info) {
+                             return info.param == Interface::Scsi ? "Scsi" : "Sata";
+                         });
+
+class MovedOnSas : public MovedDrives {
+protected:
+    MovedOnSas() : MovedDrives(Interface::Sas) {}
+};
+
+// Where the port path is the unit's path, it follows the drive, and nothing more is asked.
+TEST_F(MovedOnSas, AChangeFollowsTheDriveAndAsksNoMore) {
+    rebuild();
+    const Addr global = addrOf(*d[2]), free = addrOf(*d[4]);
+    const sim::Bytes member = d[0]->metadata;
+    controller.tradePlaces(*d[2], *d[0]);
+
+    EXPECT_THAT(lib.deleteSpare(global), IsSuccess());
+    EXPECT_EQ(d[2]->metadata, kZeros);
+    EXPECT_EQ(d[2]->role, sim::Role::Free);
+    EXPECT_EQ(d[0]->metadata, member);
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
+
+    controller.tradePlaces(*d[4], *d[5]);
+    EXPECT_THAT(lib.createGlobalSpare(free), IsSuccess());
+    EXPECT_EQ(d[4]->role, sim::Role::Spare);
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
+}
+
+// What the record at the port says counts too: a port may reach a spare whose unit is elsewhere.
+TEST_F(MovedDrives, ASparesRecordIsAClaimWhileTheControllerHasSuchASpare) {
+    rebuild();
+    const struct {
+        const char* whose;
+        sim::Bytes record;
+        int apiCode;
+    } cases[] = {
+        {"the global spare's", d[2]->metadata, 6},
+        {"the dedicated spare's", d[3]->metadata, 6},
+        {"a spare's that the controller no longer has",
+         patched(d[2]->metadata, {{kArrayID, "88 77 66 55"}}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whose);
+        d[4]->metadata = c.record;
+        startAfresh();
+
+        EXPECT_THAT(lib.createGlobalSpare(addrOf(*d[4])),
+                    c.apiCode ? IsRefusal(c.apiCode) : IsSuccess());
+        EXPECT_EQ(written().empty(), c.apiCode != 0);
+    }
+}
+
+TEST_F(MovedDrives, AGlobalSparesDeletionWipesOnlyASparesRecord) {
+    d[2]->metadata = d[0]->metadata;
+    const sim::Bytes held = d[2]->metadata;
+    rebuild();
+
+    EXPECT_THAT(lib.deleteSpare(addrOf(*d[2])), IsRefusal(6));
+    EXPECT_THAT(written(), IsEmpty());
+    EXPECT_EQ(d[2]->metadata, held);
+    EXPECT_EQ(d[2]->role, sim::Role::Spare);
+}
+
+}  // namespace
