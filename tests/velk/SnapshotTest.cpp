@@ -265,11 +265,33 @@ TEST_F(SnapshotWithSpares, ComesBackWholeAndOnlyOnce) {
     EXPECT_EQ(restoreErrors(), "");
 }
 
-TEST_F(SnapshotWithSpares, ARetryAfterAFailureMakesOnlyWhatIsMissing) {
+TEST_F(SnapshotWithSpares, ARetryAfterAnyFailedRequestMakesOnlyWhatIsMissing) {
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+    const int requests = static_cast<int>(controller.log.size());
+    wipe();
+
+    for (int nth = 1; nth <= requests; ++nth) {
+        SCOPED_TRACE(nth);
+        rebuild();
+        controller.fail({.nth = nth}, ioctlError(EIO));
+        EXPECT_THAT(
+            lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                           Buffer(ByteView(snapshot))),
+            Not(IsSuccess()));
+        controller.clearFaults();
+
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        expectRestored();
+        wipe();
+    }
+}
+
+TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
     const struct {
         const char* why;
         Match failing;
         const char* entry;
+        std::size_t unrestored = 1;
     } cases[] = {
         {"the spare's creation",
          {.op = Op::CreateSpare, .nth = 1},
@@ -282,7 +304,8 @@ TEST_F(SnapshotWithSpares, ARetryAfterAFailureMakesOnlyWhatIsMissing) {
         {"the array's definition",
          {.op = Op::DefineLogicalDevice},
          "record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members, was not restored: its "
-         "creation answered -5 (API code 4, step 30)"},
+         "creation answered -5 (API code 4, step 30)",
+         2},  // and its spare
         {"the global spare",
          {.op = Op::CreateSpare, .nth = 2},
          "record 3 of 3, a global spare, was not restored: making the drive a spare answered -5 "
@@ -292,12 +315,15 @@ TEST_F(SnapshotWithSpares, ARetryAfterAFailureMakesOnlyWhatIsMissing) {
         SCOPED_TRACE(c.why);
         controller.fail(c.failing);
         EXPECT_THAT(restore(snapshot), HasCode(-9));
-        EXPECT_THAT(restoreErrors(), HasSubstr(c.entry));
+        const std::string entries = restoreErrors();
+        EXPECT_THAT(entries, HasSubstr(c.entry));
+        std::size_t count = 0;
+        for (auto at = entries.find("*** Restore Error"); at != std::string::npos;
+             at = entries.find("*** Restore Error", at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.unrestored) << entries;
         controller.clearFaults();
-
-        EXPECT_THAT(restore(snapshot), IsSuccess());
-        expectRestored();
-        EXPECT_EQ(restoreErrors(), "");
         wipe();
     }
 }
