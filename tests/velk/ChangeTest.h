@@ -40,6 +40,7 @@ protected:
             const Addr addr = Addr::ofDevice(0, 0, std::stoi(spare["deviceID"]));
             ASSERT_THAT(lib.deleteSpare(addr), IsSuccess());
         }
+        rebuild();
         for (const std::string& id : document.valuesOf("LogicalDrive", "logicalDriveID")) {
             ASSERT_THAT(lib.deleteLogicalDrive(Addr::ofLogicalDrive(0, std::stoi(id))),
                         IsSuccess());

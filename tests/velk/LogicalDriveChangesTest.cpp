@@ -197,24 +197,58 @@ TEST_F(LogicalDriveChanges, AnArrayWithoutAMemberCannotBeRenamed) {
     EXPECT_FALSE(mirror.blocked);
 }
 
-TEST_F(LogicalDriveChanges, ADeletionStopsTheTaskWipesTheMembersAndFreesTheID) {
+TEST_F(LogicalDriveChanges, ADeletionStopsTheTaskWipesTheMembersFreesTheSpareAndTheID) {
     for (Disk* disk : d) disk->write(0, Bytes(1024, 0xAB));
     controller.startTask(mirror, TaskKind::Verify);
-    const Bytes spareRecord = d[2]->metadata;
+    const Bytes othersSpare = d[5]->metadata;
 
     EXPECT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), IsSuccess());
 
-    EXPECT_THAT(written(), ElementsAre(AbortTask, Block, SetCache, WriteMetadata, Write,
-                                       WriteMetadata, Write, DeleteArray));
+    EXPECT_THAT(written(),
+                ElementsAre(AbortTask, Block, SetCache, WriteMetadata, Write, WriteMetadata, Write,
+                            DeleteArray, DeleteSpare, WriteMetadata));
     EXPECT_EQ(mirror.cacheMode, 1);
     for (const Disk* member : {d[0], d[1]}) {
         EXPECT_EQ(member->metadata, kZeros);
         EXPECT_EQ(member->sector(0), kZeros);
         EXPECT_EQ(member->sector(1), Bytes(512, 0xAB));
     }
-    EXPECT_EQ(d[2]->metadata, spareRecord);
+    EXPECT_EQ(d[2]->metadata, kZeros);
+    EXPECT_EQ(d[5]->metadata, othersSpare);
     EXPECT_THAT(controller.arrays(), ElementsAre(&other));
     EXPECT_EQ(adapter().registerLogicalDrive({9, 9}), 0);
+
+    // A new array on the same drives finds the spare free, and takes it as a member.
+    rebuild();
+    EXPECT_THAT(elementOf(*d[2]), Has("state=0 arrayUniqueID=0"));
+    EXPECT_THAT(create(specOf(EnumRaidLevel::Raid1, {d[0], d[2]})), IsSuccess());
+}
+
+TEST_F(LogicalDriveChanges, ASpareThatCannotBeFreedIsAnsweredAtItsStepAfterTheDeletion) {
+    const struct {
+        Op failing;
+        std::uint32_t step;
+        Role role;
+    } cases[] = {
+        {DeleteSpare, 10, Role::Spare},
+        {WriteMetadata, 20, Role::Free},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        Disk& spare = controller.addDisk();
+        sim::Array& array =
+            controller.addArray(Level::Raid1, controller.addDisks(2), {.id = 0x2000 + c.step});
+        controller.makeSpare(spare, &array);
+        rebuild();
+        controller.fail({.op = c.failing, .device = &spare});
+
+        const Ret ret = lib.deleteLogicalDrive(addrOf(array));
+        EXPECT_THAT(ret, HasCode(-5));
+        EXPECT_EQ(ret.getUnsignedReturn(), c.step);
+        EXPECT_FALSE(array.exists);
+        EXPECT_EQ(spare.role, c.role);
+        controller.clearFaults();
+    }
 }
 
 TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWiped) {

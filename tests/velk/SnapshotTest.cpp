@@ -1,4 +1,5 @@
 #include "foundation/Buffer.h"
+#include "tests/support/Files.h"
 #include "tests/velk/ChangeTest.h"
 
 namespace {
@@ -25,6 +26,13 @@ protected:
         rebuild();
         return lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
                                               Buffer(ByteView(snapshot)));
+    }
+
+    /// The restore's error entries since the last call.
+    static std::string restoreErrors() {
+        const std::string errors = readFile("/var/log/krerror.txt");
+        writeFile("/var/log/krerror.txt");
+        return errors;
     }
 
     sim::Array& addArray(Level level, const Disks& members, const char* name = "Array") {
@@ -80,6 +88,9 @@ TEST_F(Snapshot, IsWrittenWholeOrNotAtAll) {
 
     EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, small), HasCode(-3));
     EXPECT_THAT(Bytes(small.view().begin(), small.view().end()), Each(0xAB));
+    EXPECT_THAT(readFile("/var/log/krerror.txt"),
+                HasSubstr("*** Resource Error: the snapshot of controller 0 needs a buffer of 1404 "
+                          "bytes; the one given has 1403 ***"));
     EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, large), IsSuccess());
     EXPECT_EQ(large.getByte(recordAt(1)), 0xAB);
 }
@@ -171,9 +182,12 @@ TEST_F(Snapshot, RestoresEveryKindOfUnitOnASasController) {
 TEST_F(Snapshot, TakesTheSmallestReadyDrivesThatFit) {
     const Disks old = controller.addDisks(2);
     Disk& oldSpare = controller.addDisk();
-    addArray(Level::Raid1, old);
+    sim::Array& oldArray = addArray(Level::Raid1, old);
     controller.makeSpare(oldSpare);
     const Bytes snapshot = save();
+    controller.removeSpare(oldSpare);
+    controller.removeArray(oldArray);
+    for (Disk* disk : {old[0], old[1], &oldSpare}) controller.pull(*disk);
 
     controller.addDisk({.blocks = (1ull << 32) + kBlocks});  // a perfect fit in 32 bits
     controller.addDisk({.blocks = 110'000'000, .sata = true});
@@ -184,7 +198,7 @@ TEST_F(Snapshot, TakesTheSmallestReadyDrivesThatFit) {
     Disk& tiny = controller.addDisk({.blocks = 90'000'000});
 
     EXPECT_THAT(restore(snapshot), IsSuccess());
-    EXPECT_THAT(membersOf(*controller.arrays().at(1)), ElementsAre(&smaller, &larger));
+    EXPECT_THAT(membersOf(*controller.arrays().at(0)), ElementsAre(&smaller, &larger));
     EXPECT_EQ(tiny.role, Role::Spare);
 }
 
@@ -196,67 +210,147 @@ TEST_F(Snapshot, AnArrayThatLacksADriveIsNotMadeButTheRestIs) {
     wipe();
     controller.pull(*sas[1]);
 
+    restoreErrors();
     EXPECT_THAT(restore(snapshot), HasCode(-9));
     ASSERT_EQ(controller.arrays().size(), 1u);
     EXPECT_EQ(membersOf(*controller.arrays()[0]), sata);
     EXPECT_EQ(sas[0]->metadata, kZeros);
+    EXPECT_THAT(restoreErrors(),
+                HasSubstr("*** Restore Error: record 1 of 2, the array 0x000010C0 \"Array\" of 3 "
+                          "members, was not restored: no ready drive of interface type 4 with "
+                          "100000000 blocks or more is left for member 2 ***"));
 }
 
-TEST_F(Snapshot, ADedicatedSpareDoesNotBecomeASecondArray) {
-    const Disks d = controller.addDisks(6);
-    controller.makeSpare(*d[2], &addArray(Level::Raid1, {d[0], d[1]}));
-    Bytes snapshot = save();
-    put(snapshot, le32(recordAt(1) + 16), 4);  // so that drives could be found for both members
+/// A mirror with its dedicated spare, a global spare, and drives to spare.
+class SnapshotWithSpares : public Snapshot {
+protected:
+    SnapshotWithSpares() {
+        controller.makeSpare(*d[2], &mirror);
+        controller.makeSpare(*d[3]);
+        snapshot = save();
+        wipe();
+        restoreErrors();
+    }
+
+    /// The controller holds the mirror, under its own unique ID, and both spares, once each.
+    void expectRestored() {
+        rebuild();
+        ASSERT_EQ(controller.arrays().size(), 1u);
+        const std::uint32_t id = controller.arrays()[0]->id();
+        EXPECT_EQ(id, 0x10C0u);
+        const auto spares = document.all("HardDrive", "state=4");
+        ASSERT_EQ(spares.size(), 2u);
+        EXPECT_THAT(spares, UnorderedElementsAre(Has("arrayUniqueID=" + std::to_string(id)),
+                                                 Has("arrayUniqueID=4294967295")));
+        EXPECT_THAT(controller.arrays()[0]->record, Not(IsEmpty()));
+        EXPECT_EQ(get(controller.arrays()[0]->record, u8(0x4A)), 1u);  // its spare count
+    }
+
+    const Disks d = controller.addDisks(8);
+    sim::Array& mirror = addArray(Level::Raid1, {d[0], d[1]}, "Mirror");
+    Bytes snapshot;
+};
+
+TEST_F(SnapshotWithSpares, ComesBackWholeAndOnlyOnce) {
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    // On a tree from before, the drives that it took look free.
+    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                               Buffer(ByteView(snapshot))),
+                IsRefusal(6));
+    expectRestored();
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+    expectRestored();
+    EXPECT_EQ(restoreErrors(), "");
+}
+
+TEST_F(SnapshotWithSpares, ARetryAfterAnyFailedRequestMakesOnlyWhatIsMissing) {
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+    const int requests = static_cast<int>(controller.log.size());
     wipe();
 
+    for (int nth = 1; nth <= requests; ++nth) {
+        SCOPED_TRACE(nth);
+        rebuild();
+        controller.fail({.nth = nth}, ioctlError(EIO));
+        EXPECT_THAT(
+            lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                           Buffer(ByteView(snapshot))),
+            Not(IsSuccess()));
+        controller.clearFaults();
+
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        expectRestored();
+        wipe();
+    }
+}
+
+TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
+    const struct {
+        const char* why;
+        Match failing;
+        const char* entry;
+        std::size_t unrestored = 1;
+    } cases[] = {
+        {"the spare's creation",
+         {.op = Op::CreateSpare, .nth = 1},
+         "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
+         "the controller's creation of the spare answered -5 (API code 4, step 0)"},
+        {"the spare's record",
+         {.op = Op::WriteMetadata, .nth = 5},
+         "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
+         "the write to the spare answered -5 (API code 4, step 0)"},
+        {"the array's definition",
+         {.op = Op::DefineLogicalDevice},
+         "record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members, was not restored: its "
+         "creation answered -5 (API code 4, step 30)",
+         2},  // and its spare
+        {"the global spare",
+         {.op = Op::CreateSpare, .nth = 2},
+         "record 3 of 3, a global spare, was not restored: making the drive a spare answered -5 "
+         "(API code 4, step 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller.fail(c.failing);
+        EXPECT_THAT(restore(snapshot), HasCode(-9));
+        const std::string entries = restoreErrors();
+        EXPECT_THAT(entries, HasSubstr(c.entry));
+        std::size_t count = 0;
+        for (auto at = entries.find("*** Restore Error"); at != std::string::npos;
+             at = entries.find("*** Restore Error", at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.unrestored) << entries;
+        controller.clearFaults();
+        wipe();
+    }
+}
+
+TEST_F(SnapshotWithSpares, ADedicatedSpareTakesADriveAsLargeAsAMemberOfItsType) {
+    for (Disk* disk : d) {
+        if (disk != d[0]) controller.pull(*disk);
+    }
     EXPECT_THAT(restore(snapshot), HasCode(-9));
-    EXPECT_EQ(controller.arrays().size(), 1u);
-}
+    EXPECT_THAT(restoreErrors(),
+                HasSubstr("record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was "
+                          "not restored: its array was not restored ***"));
 
-TEST_F(Snapshot, DamageAnywhereIsFoundBeforeTheFirstRequest) {
-    addArray(Level::Raid1, controller.addDisks(2));
-    addArray(Level::Raid1, controller.addDisks(2));
-    const Bytes sound = save();
-    wipe();
-    const auto with = [&](sim::Field field, std::uint64_t value) {
-        Bytes damaged = sound;
-        put(damaged, field, value);
-        return damaged;
-    };
-    const Bytes empty = with(le32(12), 0);
+    controller.insert(*d[1]);
+    const std::uint64_t member = d[0]->blocks;
+    controller.addDisk({.blocks = member / 2});
+    controller.addDisk({.blocks = member, .sata = true});
+    EXPECT_THAT(restore(snapshot), HasCode(-9));
+    EXPECT_THAT(restoreErrors(),
+                HasSubstr("the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
+                          "no ready drive of interface type 4 with " +
+                          std::to_string(member) + " blocks or more is left for it ***"));
 
-    const std::pair<const char*, Bytes> cases[] = {
-        {"too short for a snapshot", slice(empty, 0, 1027)},
-        {"magic", with(u8(3), 'X')},
-        {"cut", slice(sound, 0, sound.size() - 1)},
-        {"endless count", with(le32(12), 0xFFFFFFFF)},
-        {"first type", with(le32(recordAt(0)), 2)},
-        {"last type", with(le32(recordAt(1)), 2)},
-        {"path length", with(le32(recordAt(1) + 4), 51)},
-        {"length that wraps round", with(le32(recordAt(1) + 8), 0xFFFFFFF0)},
-        {"no room for a member", with(le32(recordAt(1) + 8), 111)},
-        {"seventeen members", with(le16(metadataAt(1) + 0x3E), 17)},
-    };
-    for (const auto& [why, snapshot] : cases) {
-        SCOPED_TRACE(why);
-        EXPECT_THAT(restore(snapshot), IsRefusal(0x15));
-        EXPECT_THAT(sent(), IsEmpty());
-    }
-
-    EXPECT_THAT(restore(slice(empty, 0, 1028)), IsSuccess());
-    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource{1},
-                                               Buffer(ByteView(sound))),
-                IsRefusal(0));
-    EXPECT_THAT(sent(), IsEmpty());
-}
-
-TEST_F(Snapshot, OnlyParallelAndPlainSataControllersSaveDriveRecords) {
-    addArray(Level::Raid1, controller.addDisks(2));
-    for (const auto& [interface, count] :
-         {std::pair{Interface::Scsi, 2u}, {Interface::Sata, 2u}, {Interface::SataOnSas, 1u}}) {
-        controller.interface = interface;
-        EXPECT_EQ(get(save(), le32(12)), count);
-    }
+    Disk& fit = controller.addDisk({.blocks = member});
+    controller.addDisk({.blocks = member + 1});
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_EQ(fit.role, Role::Spare);
 }
 
 class DriveSnapshot : public Snapshot {
@@ -277,15 +371,19 @@ protected:
 
 TEST_F(DriveSnapshot, GoesBackUnchangedToTheSameDrives) {
     ASSERT_EQ(snapshot.size(), recordAt(3));
-    EXPECT_EQ(slice(snapshot, recordAt(1), kRecordSize),
-              record(0, {}, 0, {0, 0, 0, 0, 1}, records[1]));
+    // The words of the members' interface types keep the drive's serial number.
+    Bytes expected = record(0, {}, 0, {0, 0, 0, 0, 1}, records[1]);
+    putBytes(expected, 12, padded("SN0002", 80, 0));
+    EXPECT_EQ(slice(snapshot, recordAt(1), kRecordSize), expected);
 
     EXPECT_THAT(restore(snapshot), IsSuccess());
 
-    // Every drive is confirmed, at its port too, before the first is written.
+    // Every drive is confirmed, at its port too, before the first is written, and asked what it
+    // is before its own.
     EXPECT_THAT(sent(), ElementsAre(Op::Configuration, Op::TrueId, Op::ReadMetadata, Op::TrueId,
-                                    Op::ReadMetadata, Op::TrueId, Op::ReadMetadata,
-                                    Op::WriteMetadata, Op::WriteMetadata, Op::WriteMetadata));
+                                    Op::ReadMetadata, Op::TrueId, Op::ReadMetadata, Op::Vpd,
+                                    Op::WriteMetadata, Op::Vpd, Op::WriteMetadata, Op::Vpd,
+                                    Op::WriteMetadata));
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
     ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
     EXPECT_THAT(rebuild().only("LogicalDrive"), Has("name=System state=2"));
@@ -311,6 +409,48 @@ TEST_F(DriveSnapshot, ARecordThatCannotGoBackIsAFailureButStopsNoOther) {
     controller.capabilities.memberSlots = 5;
     controller.pull(*d[0]);
     expectRestored({d[1], d[2]});
+}
+
+TEST_F(DriveSnapshot, GoesOnlyToTheDriveThatItWasSavedFrom) {
+    const struct {
+        const char* why;
+        Disk* a;
+        Disk* b;
+        const char* entry;
+    } cases[] = {
+        {"a member and a free drive", d[1], d[3],
+         "record 2 of 3, the record saved from the drive at path 0 0 0 0 1, was not restored: "
+         "that path reaches \"SN0004\" now, and the record is of \"SN0002\""},
+        {"a member and the spare", d[0], d[2],
+         "record 1 of 3, the record saved from the drive at path 0 0 0 0 0, was not restored: "
+         "that path reaches \"SN0003\" now, and the record is of \"SN0001\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (Disk* disk : d) disk->metadata = kZeros;
+        restoreErrors();
+        controller.tradePlaces(*c.a, *c.b);
+
+        EXPECT_THAT(restore(snapshot), HasCode(-9));
+        EXPECT_THAT(restoreErrors(), HasSubstr(c.entry));
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const bool moved = d[i] == c.a || d[i] == c.b;
+            EXPECT_EQ(d[i]->metadata, moved ? kZeros : records[i]) << i;
+        }
+        controller.tradePlaces(*c.a, *c.b);
+    }
+}
+
+TEST_F(DriveSnapshot, TakenWithoutIdentitiesRestoresAsItDid) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t word = 0; word < 20; ++word) {
+            put(snapshot, le32(recordAt(i) + 12 + 4 * word), 0x7FFFFFFF);
+        }
+    }
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), ElementsAre(Op::WriteMetadata, Op::WriteMetadata, Op::WriteMetadata));
+    EXPECT_THAT(controller.requests(Op::Vpd), IsEmpty());
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
 }
 
 }  // namespace

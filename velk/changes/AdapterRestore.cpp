@@ -1,15 +1,25 @@
 // VelkAdapter: restoring a saved configuration.
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/Buffer.h"
 #include "foundation/LogicalDriveSpec.h"
+#include "foundation/log/Log.h"
 #include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/ArrayID.h"
 #include "velk/changes/Confirmation.h"
+#include "velk/changes/DriveIdentity.h"
+#include "velk/changes/IoBlock.h"
 #include "velk/changes/LogicalDriveCreation.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
@@ -17,22 +27,63 @@
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/logical/RaidLevels.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/spares/SpareRules.h"
 
 namespace {
 
 using Records = std::vector<SnapshotRecord>;
+using UnitKind = Confirmation::UnitKind;
 
-// Restores what it can: a record that fails does not stop those after it.
+/// Why a record was not brought back: what it is, and what stood in the way. An empty reason means
+/// that it was brought back, that the controller had it already, or that it describes nothing.
+struct Unrestored {
+    std::string what;
+    std::string why;
+};
+
+[[gnu::format(printf, 1, 2)]] std::string text(const char* format, ...) {
+    va_list arguments, again;
+    va_start(arguments, format);
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string result(std::max(length, 0), '\0');
+    std::vsnprintf(result.data(), result.size() + 1, format, again);
+    va_end(again);
+    return result;
+}
+
+std::string failureOf(const char* step, const Ret& ret) {
+    return text("%s answered %d (API code %d, step %u)", step, ret.getReturn(), ret.getAPIReturn(),
+                ret.getUnsignedReturn());
+}
+
+// Restores what it can: a record that fails does not stop those after it. Each failure has its
+// entry, so that a host can tell a record that cannot come back from one worth another try.
 template <typename Restore>
 Ret restoreEach(const Records& records, Restore restore) {
     Ret ret;
-    for (const SnapshotRecord& record : records) {
-        if (!restore(record)) ret = Ret(Ret::kGeneralFailure);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Unrestored failure = restore(records[i]);
+        if (failure.why.empty()) continue;
+        VelkErrorPrintf(__FILE__, __LINE__,
+                        "*** Restore Error: record %zu of %zu, %s, was not restored: %s ***", i + 1,
+                        records.size(), failure.what.c_str(), failure.why.c_str());
+        ret = Ret(Ret::kGeneralFailure);
     }
     return ret;
 }
 
 // Drive records
+
+std::string pathText(const _LDTree& path) {
+    std::string elements;
+    for (const std::uint8_t element : path.elements()) {
+        elements += text(elements.empty() ? "%u" : " %u", unsigned{element});
+    }
+    return elements;
+}
 
 const VelkHardDrive* driveAt(const _LDTree& path, const std::vector<VelkHardDrive*>& drives) {
     const auto drive =
@@ -40,14 +91,29 @@ const VelkHardDrive* driveAt(const _LDTree& path, const std::vector<VelkHardDriv
     return drive != drives.rend() ? *drive : nullptr;
 }
 
-bool writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives) {
+// The record goes back only to the drive that it was saved from: the port may hold another drive
+// by now, and the record would make it a member of an array whose data it never held.
+std::string writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives) {
     const VelkHardDrive* drive = driveAt(saved.path, drives);
-    if (!drive) return false;
+    if (!drive) return "the controller has no drive at that path";
 
     ZyrMetaData metadata = drive->controller().blankMetaData();
-    if (saved.metadata.size() < metadata.getMD().size() || !drive->isUnitReady()) return false;
+    if (saved.metadata.size() < metadata.getMD().size()) {
+        return text("its record has %zu bytes, and this controller's records %zu",
+                    saved.metadata.size(), metadata.getMD().size());
+    }
+    if (!drive->isUnitReady()) return "the drive at that path is not ready";
+    if (!saved.identity.empty()) {
+        const std::string present = identityAt(drive->getAdapterID(), saved.path);
+        if (present.empty()) return "the drive at that path does not say what it is";
+        if (present != saved.identity) {
+            return text("that path reaches \"%s\" now, and the record is of \"%s\"",
+                        present.c_str(), saved.identity.c_str());
+        }
+    }
     metadata.copyFrom(saved.metadata);
-    return succeeded(writeRecord(*drive, metadata));
+    if (Ret ret = writeRecord(*drive, metadata); failed(ret)) return failureOf("its write", ret);
+    return {};
 }
 
 // Every drive that a record goes to must be as the tree has it before the first is written.
@@ -58,7 +124,10 @@ Ret restoreDrives(VelkAdapter& adapter, const Records& records) {
         if (const VelkHardDrive* drive = driveAt(saved.path, drives)) confirmation.asInTree(*drive);
     }
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
-    return restoreEach(records, [&](const auto& saved) { return writeBack(saved, drives); });
+    return restoreEach(records, [&](const SnapshotRecord& saved) {
+        return Unrestored{"the record saved from the drive at path " + pathText(saved.path),
+                          writeBack(saved, drives)};
+    });
 }
 
 // Records of arrays, spares and single drives
@@ -120,8 +189,18 @@ LogicalDriveSpec singleDriveSpec() {
     return spec;
 }
 
-/// Makes saved units anew on the drives that were ready at the start. A drive is offered once,
-/// whatever becomes of the unit that it was taken for.
+bool isMark(std::uint32_t id) {
+    return id == VelkHardDrive::kNoArray || id == VelkHardDrive::kGlobalSpare;
+}
+
+std::string noDriveFor(const char* role, std::uint64_t blocks, std::uint32_t interfaceType) {
+    return text("no ready drive of interface type %u with %llu blocks or more is left for %s",
+                interfaceType, static_cast<unsigned long long>(blocks), role);
+}
+
+/// Makes saved units anew on the drives that were ready at the start, and passes over those that
+/// the controller has already, so that a restore run again after a partial success makes only what
+/// is still missing. A drive is offered once, whatever becomes of the unit that it was taken for.
 class UnitRestorer {
 public:
     explicit UnitRestorer(VelkAdapter& adapter) : adapter_(adapter), confirmation_(adapter) {
@@ -132,63 +211,304 @@ public:
         }
     }
 
-    /// Whether every drive on offer is still free. Where one is not, the units would land on other
-    /// drives than on a tree built now, so nothing is restored.
-    Ret confirmPool() { return confirmation_.check(); }
+    /// Whether every drive on offer is still free, and what the controller has now. Where a drive
+    /// is not free, the units would land on other drives than on a tree built now, so nothing is
+    /// restored.
+    Ret confirm() {
+        if (Ret ret = confirmation_.check(); failed(ret)) return ret;
+        for (const auto& [path, kind] : confirmation_.unitsWith(VelkHardDrive::kGlobalSpare)) {
+            if (kind == UnitKind::Spare) globalSpares_.push_back(interfaceAt(path));
+        }
+        return Ret();
+    }
 
-    bool operator()(const SnapshotRecord& saved) {
+    Unrestored operator()(const SnapshotRecord& saved) {
         ZyrMetaData metadata = metadataOf(saved);
-        const bool isGlobalSpare = metadata.getSD_ArrayId() == VelkHardDrive::kGlobalSpare;
+        const std::uint32_t id = metadata.getSD_ArrayId();
+        const std::string alias(ShortText(metadata.getSD_Alias()).c_str());
+        const bool isGlobalSpare = id == VelkHardDrive::kGlobalSpare;
         const int members = metadata.getSD_NumMembers();
 
         // A dedicated spare's record is a copy of its array's, and must not make a second array.
-        if (metadata.getSH_SpareFlag() && !isGlobalSpare) return false;
-        if (members > 1) return create(arraySpec(saved, metadata), saved, metadata);
-        if (isGlobalSpare) return createSpare(saved);
+        if (metadata.getSH_SpareFlag() && !isGlobalSpare) {
+            return {text("the dedicated spare of array 0x%08X \"%s\"", id, alias.c_str()),
+                    restoreDedicatedSpare(saved, id)};
+        }
+        if (members > 1) {
+            return {text("the array 0x%08X \"%s\" of %d members", id, alias.c_str(), members),
+                    restoreArray(saved, metadata)};
+        }
+        if (isGlobalSpare) return {"a global spare", restoreGlobalSpare(saved)};
 
         const bool isSingle =
             members == 1 && metadata.getLR_RedundancyType() == ZyrMetaData::kPlain;
-        return !isSingle || create(singleDriveSpec(), saved, metadata);
+        if (!isSingle) return {};
+        return {text("the configured single drive 0x%08X", id),
+                restoreSingleDrive(saved, metadata)};
     }
 
 private:
-    HardDrive* take(std::uint32_t sectors, std::uint32_t interfaceType) {
-        const int index = VelkAdapter::getIndexOfClosestReadyDrive(pool_, sectors, interfaceType);
+    /// The interface type of the tree's drive at a unit's path; none if the tree lacks it.
+    std::optional<EnumChannelType> interfaceAt(const _LDTree& path) const {
+        for (const VelkHardDrive* drive : allOf<VelkHardDrive>(&adapter_)) {
+            if (drive->getLogicalPath() == path) return drive->getInterfaceType();
+        }
+        return std::nullopt;
+    }
+
+    bool hadAtStart(std::uint32_t id, UnitKind kind) const {
+        if (isMark(id)) return false;
+        return std::ranges::any_of(confirmation_.unitsWith(id),
+                                   [kind](const auto& unit) { return unit.kind == kind; });
+    }
+
+    /// The unit ID that a unit made anew takes: the saved one, which no array of the controller
+    /// has, or its record would have been passed over. Only a mark, or an ID that this restore has
+    /// given already, is replaced.
+    std::uint32_t idFor(std::uint32_t saved) const {
+        std::vector<std::uint32_t> taken;
+        for (const auto& [savedID, madeID] : made_) taken.push_back(madeID);
+        if (!isMark(saved) && std::ranges::find(taken, saved) == taken.end()) return saved;
+        for (const auto* drive : allOf<VelkBasicLogicalDrive>(&adapter_)) {
+            taken.push_back(drive->getUniqueID());
+        }
+        return newArrayID(taken);
+    }
+
+    /// The closest fit of the pool, which leaves it. A member's record holds its size in 32 bits,
+    /// but a spare must be as large as drives that may be larger.
+    VelkHardDrive* take(std::uint64_t sectors, std::uint32_t interfaceType) {
+        std::vector<HardDrive*> offered;
+        for (VelkHardDrive* drive : pool_) {
+            if (drive->getSize() >= sectors) offered.push_back(drive);
+        }
+        const auto wanted =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, UINT32_MAX));
+        const int index = VelkAdapter::getIndexOfClosestReadyDrive(offered, wanted, interfaceType);
         if (index < 0) return nullptr;
-        HardDrive* drive = pool_[index];
-        pool_.erase(pool_.begin() + index);
+        const auto taken = std::ranges::find(pool_, offered[index]);
+        VelkHardDrive* drive = *taken;
+        pool_.erase(taken);
         return drive;
     }
 
-    bool create(LogicalDriveSpec spec, const SnapshotRecord& saved, ZyrMetaData& metadata) {
+    std::string restoreArray(const SnapshotRecord& saved, ZyrMetaData& metadata) {
+        const std::uint32_t id = metadata.getSD_ArrayId();
+        if (hadAtStart(id, UnitKind::Array) || made_.contains(id)) return {};
+        return create(arraySpec(saved, metadata), saved, metadata);
+    }
+
+    std::string restoreSingleDrive(const SnapshotRecord& saved, ZyrMetaData& metadata) {
+        const std::uint32_t id = metadata.getSD_ArrayId();
+        if (hadAtStart(id, UnitKind::Disk) || made_.contains(id)) return {};
+        return create(singleDriveSpec(), saved, metadata);
+    }
+
+    std::string create(LogicalDriveSpec spec, const SnapshotRecord& saved, ZyrMetaData& metadata) {
         // A member that was once a spare records its own size, but all chunks must be alike.
         const RecordEntry extent = getEntry(metadata, 0);
         const std::size_t members = metadata.getSD_NumMembers();
+        std::string missing;
         for (std::size_t i = 0; i < members; ++i) {
             if (const HardDrive* drive = take(extent.capacity, saved.interfaceOf(i))) {
                 spec.addChunk(drive->getChannelID(), drive->getDeviceID(), extent.firstBlock,
                               extent.capacity, 0, EnumChunkType::Data);
+            } else if (missing.empty()) {
+                missing = noDriveFor(text("member %zu", i).c_str(), extent.capacity,
+                                     saved.interfaceOf(i));
             }
         }
+        if (!missing.empty()) return missing;
+
+        const std::uint32_t id = idFor(metadata.getSD_ArrayId());
         // A rename may have left one character more than a new name can have.
-        return spec.getChunks().size() == members &&
-               succeeded(createWithAlias(adapter_, spec, spec.getName()));
+        if (Ret ret = createWithAlias(adapter_, spec, spec.getName(), id); failed(ret)) {
+            return failureOf("its creation", ret);
+        }
+        made_[metadata.getSD_ArrayId()] = id;
+        return {};
     }
 
-    bool createSpare(const SnapshotRecord& saved) {
-        HardDrive* smallest = take(0, saved.interfaceOf(0));
-        return smallest && succeeded(smallest->setState(EnumPhysicalDeviceState::HotSpare));
+    std::string restoreGlobalSpare(const SnapshotRecord& saved) {
+        const auto type = static_cast<EnumChannelType>(saved.interfaceOf(0));
+        const auto present = std::ranges::find_if(
+            globalSpares_, [type](const auto& spare) { return !spare || *spare == type; });
+        if (present != globalSpares_.end()) {
+            globalSpares_.erase(present);
+            return {};
+        }
+        VelkHardDrive* smallest = take(0, saved.interfaceOf(0));
+        if (!smallest) return noDriveFor("it", 0, saved.interfaceOf(0));
+        if (Ret ret = smallest->setState(EnumPhysicalDeviceState::HotSpare); failed(ret)) {
+            return failureOf("making the drive a spare", ret);
+        }
+        return {};
+    }
+
+    std::string restoreDedicatedSpare(const SnapshotRecord& saved, std::uint32_t savedID) {
+        std::uint32_t id = savedID;
+        if (const auto made = made_.find(savedID); made != made_.end()) {
+            id = made->second;
+        } else if (!hadAtStart(savedID, UnitKind::Array)) {
+            return "its array was not restored";
+        } else if (hadAtStart(savedID, UnitKind::Spare)) {
+            return {};
+        }
+        if (dedicated_.contains(id)) return {};
+
+        std::string why = dedicate(saved, id);
+        if (why.empty()) dedicated_.insert(id);
+        return why;
+    }
+
+    std::string dedicate(const SnapshotRecord& saved, std::uint32_t id);
+
+    VelkAdapter& adapter_;
+    std::vector<VelkHardDrive*> pool_;
+    Confirmation confirmation_;
+    /// Of the global spares that the controller had, those that no record has been matched to
+    /// yet, by the interface type of their drive where the tree knows it.
+    std::vector<std::optional<EnumChannelType>> globalSpares_;
+    /// The unit ID in the snapshot of each unit made, and the one that it was made with.
+    std::map<std::uint32_t, std::uint32_t> made_;
+    /// The arrays that have been given their spare.
+    std::set<std::uint32_t> dedicated_;
+};
+
+/// An array's record as the controller has it now, and its members as their own records name it.
+class SpareDedication {
+public:
+    SpareDedication(VelkAdapter& adapter, std::uint32_t id)
+        : adapter_(adapter), id_(id), record_(adapter.blankMetaData()), confirmation_(adapter) {}
+
+    /// Finds the array and its members, or says why not. Sends only reads.
+    std::string prepare() {
+        if (Ret ret = confirmation_.check(); failed(ret)) {
+            return failureOf("reading the controller's units", ret);
+        }
+        const auto units = confirmation_.unitsWith(id_);
+        if (std::ranges::any_of(units,
+                                [](const auto& unit) { return unit.kind == UnitKind::Spare; })) {
+            return "the controller lists a spare for its array already; delete that one first";
+        }
+        const auto array =
+            std::ranges::find(units, UnitKind::Array, &Confirmation::ListedUnit::kind);
+        if (array == units.end()) return "the controller does not have its array";
+        if (Ret ret = adapter_.readArrayMetaData(array->path, record_); failed(ret)) {
+            return failureOf("reading its array's record", ret);
+        }
+        if (!record_.hasOwnSignature() || record_.getSH_SpareFlag() ||
+            record_.getSD_ArrayId() != id_) {
+            return "its array's record is not an array's";
+        }
+        if (record_.getSD_SpareCnt() != 0) return "its array's record counts a spare already";
+        if (!hasSpareSlot()) return "its array's record has no room for a spare";
+        return findMembers();
+    }
+
+    /// The size of the largest member, which the spare must have at least.
+    std::uint64_t largestMember() const {
+        std::uint64_t largest = 0;
+        for (const Member& member : members_) largest = std::max(largest, member.drive->getSize());
+        return largest;
+    }
+
+    /// Makes `spare` the array's spare. Until the controller has taken it, a failure gives every
+    /// drive back the record it held.
+    std::string dedicate(const VelkHardDrive& spare) {
+        if (Ret ret = confirmation_.toUse(spare).check(); failed(ret)) {
+            return failureOf("confirming the drive", ret);
+        }
+        IoBlock block(spare.getAdapterID(), spare.getLogicalPath());
+        if (!block.taken()) return failureOf("blocking the drive", block.getRet());
+
+        const auto undo = [&](const std::string& why) {
+            for (const Member& member : members_) writeRecord(*member.drive, member.held);
+            confirmation_.restoreRecords();
+            return why;
+        };
+        const int slot = record_.getSD_NumMembers();
+        record_.setSD_Timestamp(recordTime());
+        record_.setSD_SpareCnt(1);
+        setEntry(record_, slot, spareEntry(spare));
+        for (const Member& member : members_) {
+            if (Ret ret = writeMemberRecord(*member.drive, record_, member.index); failed(ret)) {
+                return undo(failureOf(text("the write to member %d", member.index).c_str(), ret));
+            }
+        }
+        record_.setSH_SpareFlag(1);
+        if (Ret ret = writeMemberRecord(spare, record_, slot); failed(ret)) {
+            return undo(failureOf("the write to the spare", ret));
+        }
+        if (Ret ret = sendCreateSpare(spare, record_); failed(ret)) {
+            return undo(failureOf("the controller's creation of the spare", ret));
+        }
+        block.keep();
+        return {};
+    }
+
+private:
+    struct Member {
+        const VelkHardDrive* drive;
+        int index;
+        ZyrMetaData held;
+    };
+
+    // On the high half of the array's size, where that is kept there, the slot holds no spare.
+    bool hasSpareSlot() {
+        const int slot = record_.getSD_NumMembers();
+        const bool holdsSize = slot == ZyrMetaData::kSharedEntry &&
+                               record_.getSD_TotalBlocksHigh() != 0 &&
+                               adapter_.hasFeature(FeatureEnum::feat64BitLBA);
+        return slot <= adapter_.maxMembersInRecord() && record_.getStoredMember(slot) && !holdsSize;
+    }
+
+    // Those in service get the new record, and each must hold the array's record now.
+    std::string findMembers() {
+        const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter_);
+        for (int index = 0; index < record_.getSD_NumMembers(); ++index) {
+            const RecordEntry entry = getEntry(record_, index);
+            if (entry.state != ZyrStoredMember::kInService) continue;
+            const auto drive = std::ranges::find_if(
+                drives, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+            if (drive == drives.end()) {
+                return text("member %d of its array is not in the tree", index);
+            }
+
+            ZyrMetaData held = adapter_.blankMetaData();
+            if (Ret ret = (*drive)->readMetaData(held); failed(ret)) {
+                return failureOf(text("reading member %d", index).c_str(), ret);
+            }
+            if (!held.hasOwnSignature() || held.getSH_SpareFlag() || held.getSD_ArrayId() != id_) {
+                return text("member %d of its array holds another record", index);
+            }
+            members_.push_back({*drive, index, held});
+        }
+        return members_.empty() ? "its array has no member in service" : "";
     }
 
     VelkAdapter& adapter_;
-    std::vector<HardDrive*> pool_;
+    std::uint32_t id_;
+    ZyrMetaData record_;
     Confirmation confirmation_;
+    std::vector<Member> members_;
 };
+
+// After its array, whether this restore made it or the controller had it, on a drive chosen as for
+// a member.
+std::string UnitRestorer::dedicate(const SnapshotRecord& saved, std::uint32_t id) {
+    SpareDedication dedication(adapter_, id);
+    if (std::string why = dedication.prepare(); !why.empty()) return why;
+    const std::uint64_t wanted = dedication.largestMember();
+    VelkHardDrive* spare = take(wanted, saved.interfaceOf(0));
+    if (!spare) return noDriveFor("it", wanted, saved.interfaceOf(0));
+    return dedication.dedicate(*spare);
+}
 
 Ret restoreUnits(VelkAdapter& adapter, const Records& records) {
     if (!std::ranges::all_of(records, describesUnit)) return badParameter(Refusal::BadSnapshot);
     UnitRestorer restorer(adapter);
-    if (Ret ret = restorer.confirmPool(); failed(ret)) return ret;
+    if (Ret ret = restorer.confirm(); failed(ret)) return ret;
     return restoreEach(records, std::ref(restorer));
 }
 

@@ -4,8 +4,10 @@
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/Buffer.h"
+#include "foundation/log/Log.h"
 #include "transport/metadata/ZyrMetaData.h"
 #include "velk/changes/DriveChecks.h"
+#include "velk/changes/DriveIdentity.h"
 #include "velk/changes/Snapshot.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/controller/VelkAdapter.h"
@@ -31,6 +33,8 @@ Ret saveDrive(const VelkHardDrive& drive, Type type, Records& records) {
 
     SnapshotRecord record{type, drive.getPhysicalPath(), bytesOf(metadata)};
     if (type == Type::Unit) record.interfaces = {drive.getInterfaceType()};
+    // So that the record goes back to this drive only, wherever it sits by then.
+    if (type == Type::Drive) record.identity = identityAt(drive.getAdapterID(), record.path);
     records.push_back(std::move(record));
     return Ret();
 }
@@ -84,7 +88,14 @@ Ret VelkAdapter::getConfiguration(Buffer& buffer) {
     Records records;
     if (Ret ret = saveAll(*this, records); failed(ret)) return ret;
     const std::vector<std::uint8_t> snapshot = encodeSnapshot(records);
-    if (snapshot.size() > buffer.getSize()) return Ret(Ret::kResourceFailure);
+    // The host has no other way to learn how large a buffer to offer.
+    if (snapshot.size() > buffer.getSize()) {
+        VelkErrorPrintf(__FILE__, __LINE__,
+                        "*** Resource Error: the snapshot of controller %d needs a buffer of %zu "
+                        "bytes; the one given has %zu ***",
+                        getAdapterID(), snapshot.size(), std::size_t{buffer.getSize()});
+        return Ret(Ret::kResourceFailure);
+    }
     buffer.mutableView().setBytes(0, snapshot);
     return Ret();
 }

@@ -102,6 +102,17 @@ bool Confirmation::hasLogicalDriveAt(const _LDTree& path,
     return unit && isArrayUnit(unit->accessType);
 }
 
+std::vector<Confirmation::ListedUnit> Confirmation::unitsWith(std::uint32_t uniqueID) const {
+    std::vector<ListedUnit> found;
+    for (const Unit& unit : units_) {
+        if (unit.uniqueID != uniqueID) continue;
+        if (isArrayUnit(unit.accessType)) found.push_back({unit.path, UnitKind::Array});
+        if (unit.accessType == Page::kSpare) found.push_back({unit.path, UnitKind::Spare});
+        if (unit.accessType == Page::kDisk) found.push_back({unit.path, UnitKind::Disk});
+    }
+    return found;
+}
+
 void Confirmation::restoreRecords() const {
     for (const Claim& claim : claims_) {
         if (claim.record) writeRecord(*claim.drive, *claim.record);

@@ -76,6 +76,17 @@ public:
     /// for, which names no more than a path.
     bool hasLogicalDriveAt(const _LDTree& path, const VelkBasicLogicalDrive* inTree) const;
 
+    /// What a unit of the controller's list is.
+    enum class UnitKind { Array, Spare, Disk };
+    struct ListedUnit {
+        _LDTree path;
+        UnitKind kind;
+    };
+    /// After check(): the units that the controller lists now with `uniqueID`: an array's or a
+    /// configured single drive's own, a spare's that of the array it stands by for (all ones for a
+    /// global spare). For a change that must not make again what the controller has.
+    std::vector<ListedUnit> unitsWith(std::uint32_t uniqueID) const;
+
     /// Writes back every record that check() read, for a change that failed after writing records
     /// and before the controller took them. What cannot be written back stays as the change left
     /// it.

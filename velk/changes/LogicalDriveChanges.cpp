@@ -16,6 +16,7 @@
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/spares/SpareRules.h"
 
 namespace {
 
@@ -96,6 +97,27 @@ void wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& 
     }
 }
 
+/// Where a deletion stopped freeing the dedicated spares: spare i at step 10 + i when the
+/// controller did not give it up, at 20 + i when its record could not be wiped.
+enum FreeingStep : std::uint32_t { kReleaseFirstSpare = 10, kWipeFirstSpare = 20 };
+
+// Once the array is gone, nothing would put its spares to work, and an operator would believe that
+// they protect it. Each is tried whatever became of the others; the first failure is answered.
+Ret freeSpares(const std::vector<const VelkHardDrive*>& spares) {
+    Ret first;
+    for (std::uint32_t i = 0; i < spares.size(); ++i) {
+        const VelkHardDrive& spare = *spares[i];
+        Ret ret = sendDeleteSpare(spare);
+        if (failed(ret)) {
+            ret = atStep(ret, kReleaseFirstSpare + i);
+        } else if (ret = writeRecord(spare, spare.controller().blankMetaData()); failed(ret)) {
+            ret = atStep(ret, kWipeFirstSpare + i);
+        }
+        if (failed(ret) && succeeded(first)) first = ret;
+    }
+    return first;
+}
+
 }  // namespace
 
 Ret VelkBasicLogicalDrive::identifyDevice(bool on) {
@@ -151,8 +173,9 @@ Ret VelkBasicLogicalDrive::setName(const char* newName) {
 }
 
 Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
+    const std::vector<const VelkHardDrive*> spares = dedicatedSpares(*this);
     Confirmation confirmation(controller());
-    if (Ret ret = confirm(confirmation, *this, {}); failed(ret)) return ret;
+    if (Ret ret = confirm(confirmation, *this, spares); failed(ret)) return ret;
 
     Progress progress;
     if (Ret ret = getProgress(progress); failed(ret)) return ret;
@@ -172,5 +195,6 @@ Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
     if (failed(deleted)) return deleted;
     block.keep();
     controller().unregisterLogicalDrive(path_);
-    return deleted;
+    const Ret freed = freeSpares(spares);
+    return failed(freed) ? freed : deleted;
 }

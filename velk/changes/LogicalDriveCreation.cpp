@@ -84,14 +84,15 @@ std::vector<std::uint32_t> arrayIDsOf(VelkAdapter& adapter) {
     return ids;
 }
 
-ZyrMetaData newRecord(VelkAdapter& adapter, const LogicalDriveSpec& spec, std::string_view alias) {
+ZyrMetaData newRecord(VelkAdapter& adapter, const LogicalDriveSpec& spec, std::string_view alias,
+                      std::uint32_t arrayID) {
     const EnumRaidLevel level = spec.getRaidLevel();
     const std::uint64_t blocks = totalBlocks(spec);
     const std::uint16_t stripeBlocks = codeOf(spec.getStripeSize()) * ZyrMetaData::kBlocksPerKiB;
 
     ZyrMetaData record = signedRecord(adapter);
     record.setSD_Alias(alias);
-    record.setSD_ArrayId(newArrayID(arrayIDsOf(adapter)));
+    record.setSD_ArrayId(arrayID != 0 ? arrayID : newArrayID(arrayIDsOf(adapter)));
     record.setSD_Timestamp(recordTime());
     record.setSD_NumMembers(spec.getChunks().size());
     record.setSD_TotalBlocks(static_cast<std::uint32_t>(blocks));
@@ -178,7 +179,8 @@ bool asksForInitialisation(const LogicalDriveSpec& spec) {
 
 }  // namespace
 
-Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_view alias) {
+Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_view alias,
+                    std::uint32_t arrayID) {
     Members members;
     if (Ret refusal = checkCreation(adapter, spec, members); failed(refusal)) return refusal;
     if (!isStriped(spec.getRaidLevel())) spec.setStripeSize(EnumStripeSize::None);
@@ -191,7 +193,7 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
     if (!block.taken()) return badParameter(Refusal::BlockFailed);
 
     // Until the controller has taken the records, a failure gives the members back as they were.
-    const ZyrMetaData record = newRecord(adapter, spec, alias);
+    const ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
     if (Ret ret = writeRecords(members, record); failed(ret)) {
         confirmation.restoreRecords();
         return atStep(ret, kWriteRecords);

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kOwnMagic = "VELK";
 constexpr std::uint32_t kOwnVersion = 1;
 constexpr std::size_t kWordSize = sizeof(std::uint32_t);
+constexpr std::size_t kIdentitySize = SnapshotRecord::kMaxMembers * kWordSize;
 
 enum Header : std::size_t {
     kMagic = 0,
@@ -24,6 +25,7 @@ enum Record : std::size_t {
     kPathLength = 4,
     kMetadataLength = 8,
     kInterfaces = 12,
+    kIdentity = kInterfaces,
     kWriteCache = 92,
     kPath = 96,
     kMetadata = kPath + _LDTree::kSize,
@@ -41,9 +43,23 @@ void encodeRecord(const SnapshotRecord& record, MutableByteView bytes) {
     for (std::size_t i = 0; i < SnapshotRecord::kMaxMembers; ++i) {
         bytes.setLe32(kInterfaces + i * kWordSize, record.interfaceOf(i));
     }
+    if (!record.identity.empty()) bytes.setText(kIdentity, kIdentitySize, record.identity);
     bytes.setLe32(kWriteCache, codeOf(record.writeCache));
     bytes.setBytes(kPath, record.path.bytes());
     bytes.setBytes(kMetadata, record.metadata);
+}
+
+// A snapshot taken without identities leaves these words as a drive record's interface types, which
+// are unset; a text of printable characters can be neither that nor zeros.
+std::string identityIn(ByteView bytes) {
+    bool isUnset = true, isZero = true;
+    for (std::size_t i = 0; i < SnapshotRecord::kMaxMembers; ++i) {
+        const std::uint32_t word = bytes.le32(kInterfaces + i * kWordSize);
+        isUnset = isUnset && word == MAX_LONG;
+        isZero = isZero && word == 0;
+    }
+    if (isUnset || isZero) return {};
+    return std::string(bytes.text(kIdentity, kIdentitySize));
 }
 
 std::optional<SnapshotRecord> decodeRecord(ByteView bytes) {
@@ -59,6 +75,10 @@ std::optional<SnapshotRecord> decodeRecord(ByteView bytes) {
         .metadata = {metadata.begin(), metadata.end()},
         .writeCache = static_cast<EnumHardDriveCacheMode>(bytes.le32(kWriteCache)),
     };
+    if (type == SnapshotRecord::Type::Drive) {
+        record.identity = identityIn(bytes);
+        return record;
+    }
     for (std::size_t i = 0; i < SnapshotRecord::kMaxMembers; ++i) {
         record.interfaces.push_back(
             static_cast<EnumChannelType>(bytes.le32(kInterfaces + i * kWordSize)));

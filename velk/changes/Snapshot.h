@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/ByteView.h"
@@ -24,6 +25,10 @@ struct SnapshotRecord {
     std::vector<EnumChannelType> interfaces{};
     /// Of an array's last member.
     EnumHardDriveCacheMode writeCache = EnumHardDriveCacheMode::Enabled;
+    /// Of a drive record: what the drive said it was when it was saved, in the words that the
+    /// interface types of a unit's members take. Empty where it gave nothing, and in a snapshot
+    /// taken without identities.
+    std::string identity{};
 
     /// MAX_LONG for a member that has none.
     std::uint32_t interfaceOf(std::size_t member) const {

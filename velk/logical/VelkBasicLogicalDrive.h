@@ -66,8 +66,8 @@ public:
     static void unblockDrives(VelkAdapter* adapter, VelkHardDrive* const* drives, int count);
 
     /// Aborts a running task, wipes the members' records and boot sectors, and only then has the
-    /// controller delete it: if that fails, the members are wiped all the same. Dedicated spares
-    /// keep their records.
+    /// controller delete it: if that fails, the members are wiped all the same. Then it frees the
+    /// dedicated spares, and answers the first that could not be freed, at its step.
     Ret deleteLogicalDrive() override;
 
     /// Writes up to 16 characters to the dedicated spares and the members, and passes over those

@@ -253,7 +253,10 @@ TEST_F(DedicatedSpare, CanBeDeletedAfterItsArray) {
     addMirror();
     for (sim::Disk* disk : {&spare, disks[3]}) controller.makeSpare(*disk, &mirror);
     rebuild();
-    ASSERT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), IsSuccess());
+    // So that the deletion leaves its spares behind, as one by another host may.
+    controller.fail({Op::DeleteSpare});
+    ASSERT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), FailedAt(10));
+    controller.clearFaults();
     rebuild();
 
     EXPECT_EQ(lib.deleteSpare(addrOf(spare)), Ret());

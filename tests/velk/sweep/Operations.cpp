@@ -77,6 +77,10 @@ bool before(Op definition, const Log& log, std::size_t failed) {
     const auto end = log.begin() + static_cast<std::ptrdiff_t>(failed);
     return std::none_of(log.begin(), end, [&](const Request& r) { return r.op == definition; });
 }
+/// An array's deletion answers a dedicated spare that it could not free, once the array is gone.
+bool progressRecordOrMemberWipes(const Log& log, std::size_t failed) {
+    return progressRecordOrWipes(log, failed) && before(Op::DeleteSpare, log, failed);
+}
 bool arrayUndefined(const Log& log, std::size_t failed) {
     return before(Op::DefineLogicalDevice, log, failed);
 }
@@ -144,10 +148,10 @@ const Operation kOperations[] = {
 
     // The mirror's dedicated spare is freed with it.
     {"DeleteArray", asItIs, [](Sweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); },
-     mirrorMembersAndSpare, progressRecordOrWipes},
+     mirrorMembersAndSpare, progressRecordOrMemberWipes},
     {"DeleteArrayWithTask", [](Sweep& s) { s.controller.startTask(s.mirror, TaskKind::Verify); },
      [](Sweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); }, mirrorMembersAndSpare,
-     progressRecordOrWipes},
+     progressRecordOrMemberWipes},
     {"DeleteSingle", asItIs, [](Sweep& s) { return s.lib.deleteLogicalDrive(s.atSingle(*s.d[8])); },
      [](const Sweep& s) {
          return Own{{s.d[8]}, {}};

@@ -14,9 +14,9 @@ using sim::Interface;
 
 /// A mirror of d[0] and d[1], with d[3] as its spare, and another of d[6] and d[7]; d[2] is a
 /// global spare, d[4] and d[5] are free.
-class MovedDrives : public ChangeTest {
+class ChangesAfterAMove : public ChangeTest {
 protected:
-    explicit MovedDrives(Interface interface = Interface::Sata) {
+    explicit ChangesAfterAMove(Interface interface = Interface::Sata) {
         controller.interface = interface;
         controller.makeSpare(*d[2]);
         controller.makeSpare(*d[3], &mirror);
@@ -34,9 +34,9 @@ protected:
     sim::Array& other = controller.addArray(sim::Level::Raid1, {d[6], d[7]});
 };
 
-class PortsMoved : public MovedDrives, public WithParamInterface<Interface> {
+class PortsMoved : public ChangesAfterAMove, public WithParamInterface<Interface> {
 protected:
-    PortsMoved() : MovedDrives(GetParam()) {}
+    PortsMoved() : ChangesAfterAMove(GetParam()) {}
 };
 
 // Each change would have read or written, through the port that the tree knows, another drive than
@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(ScsiAndSata, PortsMoved, Values(Interface::Scsi, Interf
                              return info.param == Interface::Scsi ? "Scsi" : "Sata";
                          });
 
-class MovedOnSas : public MovedDrives {
+class MovedOnSas : public ChangesAfterAMove {
 protected:
-    MovedOnSas() : MovedDrives(Interface::Sas) {}
+    MovedOnSas() : ChangesAfterAMove(Interface::Sas) {}
 };
 
 // Where the port path is the unit's path, it follows the drive, and nothing more is asked.
@@ -135,7 +135,7 @@ TEST_F(MovedOnSas, AChangeFollowsTheDriveAndAsksNoMore) {
 }
 
 // What the record at the port says counts too: a port may reach a spare whose unit is elsewhere.
-TEST_F(MovedDrives, ASparesRecordIsAClaimWhileTheControllerHasSuchASpare) {
+TEST_F(ChangesAfterAMove, ASparesRecordIsAClaimWhileTheControllerHasSuchASpare) {
     rebuild();
     const struct {
         const char* whose;
@@ -158,7 +158,7 @@ TEST_F(MovedDrives, ASparesRecordIsAClaimWhileTheControllerHasSuchASpare) {
     }
 }
 
-TEST_F(MovedDrives, AGlobalSparesDeletionWipesOnlyASparesRecord) {
+TEST_F(ChangesAfterAMove, AGlobalSparesDeletionWipesOnlyASparesRecord) {
     d[2]->metadata = d[0]->metadata;
     const sim::Bytes held = d[2]->metadata;
     rebuild();
