@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,21 +67,23 @@ bool writeDurably(const OpenFile& file, const void* bytes, ssize_t size) {
 
 using Place = ShMem::Place;
 
-/// What this process knows of a store whose file failed it. Every store of the same path shares
-/// it, since the library makes a store anew with each tree.
+/// What this process knows of a store's history. Every store of the same path shares it, since
+/// the library makes a store anew with each tree.
 struct Refuge {
     Place place = Place::Shared;
     std::vector<GenericRecord> records;  ///< when the place is the process
+    /// The newest record that the shared file held, with which a history that moves on starts,
+    /// so that its user can go on from it (the events' numbers).
+    std::optional<GenericRecord> newest;
 };
 
-/// The refuges of the process, by the store's path. Never destroyed: a poll may come late.
+/// The refuges of the process, by the store's path. Making it allocates nothing: every poll asks,
+/// and most never need a refuge.
 class Refuges {
 public:
-    // Without an allocation: every poll asks, and most never need a refuge.
     static Refuges& instance() {
-        alignas(Refuges) static std::byte storage[sizeof(Refuges)];
-        static Refuges* const refuges = ::new (storage) Refuges;
-        return *refuges;
+        static Refuges refuges;
+        return refuges;
     }
 
     Place placeOf(const char* path) {
@@ -110,6 +111,19 @@ public:
         const std::vector<GenericRecord>& records = found->second.records;
         std::copy(records.begin(), records.end(), out);
         return static_cast<std::int32_t>(records.size());
+    }
+
+    void noteNewest(const char* path, const GenericRecord& record) {
+        const std::lock_guard locked(lock_);
+        const auto found = refuges_.find(path);
+        Refuge& refuge = found != refuges_.end() ? found->second : refuges_[path];
+        refuge.newest = record;
+    }
+
+    std::optional<GenericRecord> newest(const char* path) {
+        const std::lock_guard locked(lock_);
+        const auto found = refuges_.find(path);
+        return found == refuges_.end() ? std::nullopt : found->second.newest;
     }
 
     void write(const char* path, std::span<const GenericRecord> records) {
@@ -230,14 +244,28 @@ void ShMem::_readFile() {
         if (place == Place::Process) {
             makeRoom();
             count_ = Refuges::instance().read(path_.c_str(), records_.get());
-            return;
+            return startFromNewest();
         }
         const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
         const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
         if (!why) why = readFrom(file.c_str());
-        if (!why) return;
+        if (!why) return place == Place::Shared ? noteNewest() : startFromNewest();
         leave(place, file.c_str(), why);
     }
+}
+
+void ShMem::noteNewest() const {
+    if (count_ > 0) Refuges::instance().noteNewest(path_.c_str(), records_[count_ - 1]);
+}
+
+// An empty history that has moved on starts with the newest record of the shared file.
+void ShMem::startFromNewest() {
+    if (count_ > 0) return;
+    const std::optional<GenericRecord> newest = Refuges::instance().newest(path_.c_str());
+    if (!newest) return;
+    makeRoom();
+    records_[0] = *newest;
+    count_ = 1;
 }
 
 // Null when the file is trusted, or there is none, or it cannot be read: the list is left alone
@@ -276,7 +304,7 @@ void ShMem::_writeFile() {
         const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
         const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
         if (!why) why = writeStore(file.c_str(), records);
-        if (!why) return;
+        if (!why) return place == Place::Shared ? noteNewest() : void();
         leave(place, file.c_str(), why);
     }
 }

@@ -18,7 +18,8 @@
 /// others may write, one with a second name), or that cannot be replaced, is left alone: from
 /// then on the process keeps the history in a folder that only this user can enter,
 /// "/var/lock/MebraVelk-<effective user>", or where that fails too, in its own memory. An error
-/// entry says so, once for each place left; the old file's records are not taken along.
+/// entry says so, once for each place left. The history starts there with the newest record
+/// that this process last read from the shared file, so that its user can go on from it.
 class ShMem {
 public:
     /// Where a history lives: its file in /var/lock, shared by every process; a file of the same
@@ -52,6 +53,8 @@ private:
     void _addRecord(const GenericRecord& record);
     void _writeFile();
     void leave(Place place, const char* file, const char* why);
+    void noteNewest() const;
+    void startFromNewest();
 
     FixedText<kPathSize> path_;
     UnixLocker locker_;  ///< Never taken: the scope around us holds the same semaphore.
