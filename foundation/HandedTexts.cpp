@@ -48,6 +48,12 @@ public:
 
     std::size_t size() const noexcept { return count_; }
 
+    /// Empties the set; the table is the caller's to free.
+    const void** release() noexcept {
+        capacity_ = count_ = 0;
+        return std::exchange(slots_, nullptr);
+    }
+
 private:
     static constexpr std::size_t kFirstCapacity = 64;
 
@@ -86,7 +92,7 @@ private:
     std::size_t count_ = 0;
 };
 
-// Neither is ever destroyed: blocks are freed until the process ends.
+// None is ever destroyed: blocks are freed until the process ends. The table goes at unloading.
 constinit std::mutex lock;
 constinit AddressSet texts;
 // Read without the lock, so that the heap's every delete costs one load while callers hold none.
@@ -131,3 +137,13 @@ void HandedTexts::forget(const void* block) noexcept {
 }
 
 std::size_t HandedTexts::count() noexcept { return noted.load(std::memory_order_relaxed); }
+
+void HandedTexts::forgetAll() noexcept {
+    const void** table;
+    {
+        const std::lock_guard locked(lock);
+        table = texts.release();
+        noted.store(0, std::memory_order_relaxed);
+    }
+    delete[] table;
+}

@@ -27,4 +27,8 @@ public:
 
     /// The number of texts noted.
     static std::size_t count() noexcept;
+
+    /// Forgets every text, and frees the table of them. For the library's unloading: the texts
+    /// that the host still holds can no longer be given back.
+    static void forgetAll() noexcept;
 };
