@@ -77,8 +77,8 @@ struct Refuge {
     std::optional<GenericRecord> newest;
 };
 
-/// The refuges of the process, by the store's path. Making it allocates nothing: every poll asks,
-/// and most never need a refuge.
+/// The refuges of the process, by the store's path. Each store's first question makes its entry,
+/// so that memory runs out before a file is touched, and not once a record has been written.
 class Refuges {
 public:
     static Refuges& instance() {
@@ -89,17 +89,21 @@ public:
     Place placeOf(const char* path) {
         const std::lock_guard locked(lock_);
         const auto found = refuges_.find(path);
-        return found == refuges_.end() ? Place::Shared : found->second.place;
+        return (found != refuges_.end() ? found->second : refuges_[path]).place;
     }
 
     /// Moves the store from `place` to the next one; false when another store has done so.
-    /// Moving to the process, it takes `records` along.
-    bool leave(const char* path, Place place, std::span<const GenericRecord> records) {
+    /// Moving to the process, it takes `records` along, with room for `capacity`.
+    bool leave(const char* path, Place place, std::span<const GenericRecord> records,
+               std::size_t capacity) {
         const std::lock_guard locked(lock_);
-        Refuge& refuge = refuges_[path];
+        Refuge& refuge = refuges_.find(path)->second;
         if (refuge.place != place) return false;
+        if (place == Place::OwnFolder) {
+            refuge.records.reserve(capacity);
+            refuge.records.assign(records.begin(), records.end());
+        }
         refuge.place = place == Place::Shared ? Place::OwnFolder : Place::Process;
-        if (refuge.place == Place::Process) refuge.records.assign(records.begin(), records.end());
         return true;
     }
 
@@ -115,9 +119,7 @@ public:
 
     void noteNewest(const char* path, const GenericRecord& record) {
         const std::lock_guard locked(lock_);
-        const auto found = refuges_.find(path);
-        Refuge& refuge = found != refuges_.end() ? found->second : refuges_[path];
-        refuge.newest = record;
+        refuges_.find(path)->second.newest = record;
     }
 
     std::optional<GenericRecord> newest(const char* path) {
@@ -126,9 +128,10 @@ public:
         return found == refuges_.end() ? std::nullopt : found->second.newest;
     }
 
+    /// Within the room that leave() made: allocates nothing.
     void write(const char* path, std::span<const GenericRecord> records) {
         const std::lock_guard locked(lock_);
-        refuges_[path].records.assign(records.begin(), records.end());
+        refuges_.find(path)->second.records.assign(records.begin(), records.end());
     }
 
 private:
@@ -313,7 +316,7 @@ void ShMem::_writeFile() {
 // before goes along to the process, and is not lost.
 void ShMem::leave(Place place, const char* file, const char* why) {
     const std::span<const GenericRecord> records(records_.get(), count_);
-    if (!Refuges::instance().leave(path_.c_str(), place, records)) return;
+    if (!Refuges::instance().leave(path_.c_str(), place, records, kCapacity)) return;
     const StorePath next = place == Place::Shared ? inOwnFolder(path_.c_str()) : "this process";
     MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
                      "*** Untrusted Record Store: %s is %s; the history is kept in %s ***", file,
