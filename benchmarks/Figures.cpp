@@ -240,9 +240,10 @@ void printHeap(const HeapFigures& heap) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto add = [](const std::string& name, auto function) {
+    const auto add = [](const std::string& name, auto function,
+                        benchmark::TimeUnit unit = benchmark::kMicrosecond) {
         benchmark::RegisterBenchmark(name.c_str(), function)
-            ->Unit(benchmark::kMicrosecond)
+            ->Unit(unit)
             ->Repetitions(kRepetitions)
             ->ComputeStatistics(Keeper::kLeast, least)
             ->DisplayAggregatesOnly();
@@ -254,8 +255,12 @@ int main(int argc, char** argv) {
     add("replayed getSystemConfig/" + kLarge.name(),
         [](benchmark::State& state) { timeReplayedBuild(state, kLarge); });
     add("getEvents/nothing new", timePoll);
-    add("heap block/no text held", [](benchmark::State& state) { timeBlock(state, false); });
-    add("heap block/a text held", [](benchmark::State& state) { timeBlock(state, true); });
+    add(
+        "heap block/no text held", [](benchmark::State& state) { timeBlock(state, false); },
+        benchmark::kNanosecond);
+    add(
+        "heap block/a text held", [](benchmark::State& state) { timeBlock(state, true); },
+        benchmark::kNanosecond);
     add("replayed getEvents/nothing new", timeReplayedPoll);
 
     // The repetitions of the benchmarks take turns, so that both sides of a ratio meet the
