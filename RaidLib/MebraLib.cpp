@@ -5,6 +5,7 @@
 #include "RaidLib/ApiCall.h"
 #include "RaidModel/Interface/System.h"
 #include "RaidModel/Interface/xml/XMLWriter.h"
+#include "foundation/HandedTexts.h"
 #include "foundation/log/DebugStates.h"
 #include "foundation/log/LibTypeLock.h"
 #include "foundation/log/Log.h"
@@ -125,7 +126,7 @@ unsigned long MebraLib::getNumAdapters() const {
 }
 
 Ret MebraLib::freeBuffer(void* buffer) {
-    delete[] static_cast<char*>(buffer);
+    HandedTexts::release(static_cast<char*>(buffer), "MebraLib::freeBuffer()");
     return Ret();
 }
 

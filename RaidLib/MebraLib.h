@@ -16,7 +16,9 @@ class Adapter;
 ///
 /// A text handed out through a `char**` is an array that the caller releases with freeBuffer().
 /// Pass in null or such an array: the operation frees it when it stores the new text, and leaves it
-/// alone when it has none. `unsigned long` values are 32 bits wide on every platform.
+/// alone when it has none. A pointer to anything else (a text of the caller's own, one freed
+/// already) is noted in the error log and left alone, unread. `unsigned long` values are 32 bits
+/// wide on every platform.
 class MebraLib {
 public:
     explicit MebraLib(EnumMebraLibType type);
@@ -46,7 +48,8 @@ public:
     Adapter* getAdapter(unsigned long index) const;
     unsigned long getNumAdapters() const;
 
-    /// Releases a text or log buffer that the library handed out. Null is fine.
+    /// Releases a text or log buffer that the library handed out and nobody has freed since. Null
+    /// is fine; anything else is noted in the error log and left alone. Always answers 0.
     Ret freeBuffer(void* buffer);
 
     EnumMebraLibType getMebraLibType() const { return type_; }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +140,20 @@ void timeReplayedPoll(benchmark::State& state) {
     timeReplay(state, [&] { polled.poll(); });
 }
 
+/// A block of the library's heap taken and given back, as the library's containers do, while the
+/// host holds no text of the library's or one. This program's operator new is the library's.
+void timeBlock(benchmark::State& state, bool holdingText) {
+    Built built(kOne16);
+    if (!built.ok) return state.SkipWithError("the first build failed");
+    if (!holdingText) built.lib.freeBuffer(std::exchange(built.xml, nullptr));
+    constexpr std::size_t kBlockSize = 64;
+    for (auto _ : state) {
+        void* block = operator new(kBlockSize);
+        benchmark::DoNotOptimize(block);
+        operator delete(block);
+    }
+}
+
 /// The least of a benchmark's repetitions, which the machine's other work disturbs least.
 double least(const std::vector<double>& times) { return *std::ranges::min_element(times); }
 
@@ -225,9 +240,10 @@ void printHeap(const HeapFigures& heap) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto add = [](const std::string& name, auto function) {
+    const auto add = [](const std::string& name, auto function,
+                        benchmark::TimeUnit unit = benchmark::kMicrosecond) {
         benchmark::RegisterBenchmark(name.c_str(), function)
-            ->Unit(benchmark::kMicrosecond)
+            ->Unit(unit)
             ->Repetitions(kRepetitions)
             ->ComputeStatistics(Keeper::kLeast, least)
             ->DisplayAggregatesOnly();
@@ -239,6 +255,12 @@ int main(int argc, char** argv) {
     add("replayed getSystemConfig/" + kLarge.name(),
         [](benchmark::State& state) { timeReplayedBuild(state, kLarge); });
     add("getEvents/nothing new", timePoll);
+    add(
+        "heap block/no text held", [](benchmark::State& state) { timeBlock(state, false); },
+        benchmark::kNanosecond);
+    add(
+        "heap block/a text held", [](benchmark::State& state) { timeBlock(state, true); },
+        benchmark::kNanosecond);
     add("replayed getEvents/nothing new", timeReplayedPoll);
 
     // The repetitions of the benchmarks take turns, so that both sides of a ratio meet the

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "foundation/HandedTexts.h"
 #include "foundation/log/Log.h"
 
 namespace {
@@ -43,6 +44,7 @@ void release(void* data) noexcept {
                          data, reinterpret_cast<void*>(routine));
         return;
     }
+    HandedTexts::forget(data);
     routine(static_cast<std::byte*>(data) - kHeaderSize);
 }
 

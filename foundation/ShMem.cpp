@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "foundation/log/Log.h"
 #include "foundation/os/Interruptions.h"
@@ -14,8 +20,10 @@
 namespace {
 
 constexpr int kMaxFileName = 63;
-// Nobody else may write the history; see isOwnStore().
+// Nobody else may write the history; see distrustOf().
 constexpr mode_t kPermissions = 0644;
+constexpr mode_t kOwnFolderPermissions = 0700;
+constexpr mode_t kOpenToOthers = S_IRWXG | S_IRWXO;
 constexpr off_t kRecordSize = GenericRecord::kSize;
 
 // Anyone may write to /var/lock, so a name there can be a link to someone's secret, or a pipe.
@@ -40,16 +48,153 @@ private:
 };
 
 // Anyone may create a file in /var/lock, before the library first runs or since, and fill it with
-// events of a controller. Only a plain file that this user alone can have written is its history.
-bool isOwnStore(const struct stat& status) {
-    return S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// events of a controller. Only a plain file that this user alone can have written is its history;
+// a second name would let whoever made it read and write it.
+const char* distrustOf(const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) return "no plain file";
+    if (status.st_uid != geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "a file that another user can have written";
+    }
+    if (status.st_nlink != 1) return "a file with another name too";
+    return nullptr;
 }
 
 // A short write to a plain file means that the disk is full.
 bool writeDurably(const OpenFile& file, const void* bytes, ssize_t size) {
     return retryOnSignal([&] { return write(file.descriptor(), bytes, size); }) == size &&
            retryOnSignal([&] { return fdatasync(file.descriptor()); }) == 0;
+}
+
+using Place = ShMem::Place;
+
+/// What this process knows of a store's history. Every store of the same path shares it, since
+/// the library makes a store anew with each tree.
+struct Refuge {
+    Place place = Place::Shared;
+    std::vector<GenericRecord> records;  ///< when the place is the process
+    /// The newest record that the shared file held, with which a history that moves on starts,
+    /// so that its user can go on from it (the events' numbers).
+    std::optional<GenericRecord> newest;
+};
+
+/// The refuges of the process, by the store's path. Each store's first question makes its entry,
+/// so that memory runs out before a file is touched, and not once a record has been written.
+class Refuges {
+public:
+    static Refuges& instance() {
+        static Refuges refuges;
+        return refuges;
+    }
+
+    Place placeOf(const char* path) {
+        const std::lock_guard locked(lock_);
+        const auto found = refuges_.find(path);
+        return (found != refuges_.end() ? found->second : refuges_[path]).place;
+    }
+
+    /// Moves the store from `place` to the next one; false when another store has done so.
+    /// Moving to the process, it takes `records` along, with room for `capacity`.
+    bool leave(const char* path, Place place, std::span<const GenericRecord> records,
+               std::size_t capacity) {
+        const std::lock_guard locked(lock_);
+        Refuge& refuge = refuges_.find(path)->second;
+        if (refuge.place != place) return false;
+        if (place == Place::OwnFolder) {
+            refuge.records.reserve(capacity);
+            refuge.records.assign(records.begin(), records.end());
+        }
+        refuge.place = place == Place::Shared ? Place::OwnFolder : Place::Process;
+        return true;
+    }
+
+    /// The records kept in the process, copied out to `out`; their number.
+    std::int32_t read(const char* path, GenericRecord* out) {
+        const std::lock_guard locked(lock_);
+        const auto found = refuges_.find(path);
+        if (found == refuges_.end()) return 0;
+        const std::vector<GenericRecord>& records = found->second.records;
+        std::copy(records.begin(), records.end(), out);
+        return static_cast<std::int32_t>(records.size());
+    }
+
+    void noteNewest(const char* path, const GenericRecord& record) {
+        const std::lock_guard locked(lock_);
+        refuges_.find(path)->second.newest = record;
+    }
+
+    std::optional<GenericRecord> newest(const char* path) {
+        const std::lock_guard locked(lock_);
+        const auto found = refuges_.find(path);
+        return found == refuges_.end() ? std::nullopt : found->second.newest;
+    }
+
+    /// Within the room that leave() made: allocates nothing.
+    void write(const char* path, std::span<const GenericRecord> records) {
+        const std::lock_guard locked(lock_);
+        refuges_.find(path)->second.records.assign(records.begin(), records.end());
+    }
+
+private:
+    std::mutex lock_;
+    std::map<std::string, Refuge, std::less<>> refuges_;
+};
+
+constexpr std::size_t kPathSize = 512;
+using StorePath = FixedText<kPathSize>;
+
+constexpr const char* kOwnFolder = "/var/lock/MebraVelk-%u";
+using FolderPath = FixedText<sizeof "/var/lock/MebraVelk-4294967295">;
+
+FolderPath ownFolder() {
+    char folder[sizeof "/var/lock/MebraVelk-4294967295"];
+    std::snprintf(folder, sizeof folder, kOwnFolder, static_cast<unsigned>(geteuid()));
+    return folder;
+}
+
+/// The store's file in the folder of the library's own: "/var/lock/MebraVelk-<effective user>/"
+/// and the shared file's name.
+StorePath inOwnFolder(const char* sharedPath) {
+    const char* slash = std::strrchr(sharedPath, '/');
+    char path[kPathSize];
+    std::snprintf(path, sizeof path, "%s/%s", ownFolder().c_str(), slash ? slash + 1 : sharedPath);
+    return path;
+}
+
+/// Makes the folder of the library's own if need be. Only this user may enter it, so that nobody
+/// else can plant, link or replace a file in it. Null when it is so; otherwise why not.
+const char* claimOwnFolder() {
+    const FolderPath folder = ownFolder();
+    struct stat status;
+    if (mkdir(folder.c_str(), kOwnFolderPermissions) != 0 && errno != EEXIST) {
+        return "in a folder that cannot be made";
+    }
+    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return "in a folder that is no folder";
+    }
+    if (status.st_uid != geteuid() || (status.st_mode & kOpenToOthers) != 0) {
+        return "in a folder that others can enter";
+    }
+    return nullptr;
+}
+
+/// Replaces the file by one with the records, in one step, so that the history is never without a
+/// whole copy. Null when that worked; otherwise why not.
+const char* writeStore(const char* file, std::span<const GenericRecord> records) {
+    char temporary[kPathSize + sizeof ".2147483647.new"];
+    std::snprintf(temporary, sizeof temporary, "%s.%d.new", file, getpid());
+    unlink(temporary);  // left by a process that died, or planted
+
+    const OpenFile opened(temporary, kCreateNewFile);
+    if (!opened.isOpen()) return "in a folder where no file can be made";
+    if (!writeDurably(opened, records.data(), records.size_bytes())) {
+        unlink(temporary);
+        return "a file that cannot be written";
+    }
+    if (std::rename(temporary, file) != 0) {
+        unlink(temporary);
+        return "a name that cannot be replaced";
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -95,36 +240,55 @@ void ShMem::makeRoom() {
     if (!records_) records_.reset(new GenericRecord[kCapacity]);
 }
 
+// A history that cannot be kept where it is moves on, so that the events still reach the host.
 void ShMem::_readFile() {
-    const OpenFile file(path_.c_str(), kReadPlainFile);
+    for (;;) {
+        const Place place = Refuges::instance().placeOf(path_.c_str());
+        if (place == Place::Process) {
+            makeRoom();
+            count_ = Refuges::instance().read(path_.c_str(), records_.get());
+            return startFromNewest();
+        }
+        const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
+        const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
+        if (!why) why = readFrom(file.c_str());
+        if (!why) return place == Place::Shared ? noteNewest() : startFromNewest();
+        leave(place, file.c_str(), why);
+    }
+}
+
+void ShMem::noteNewest() const {
+    if (count_ > 0) Refuges::instance().noteNewest(path_.c_str(), records_[count_ - 1]);
+}
+
+// An empty history that has moved on starts with the newest record of the shared file.
+void ShMem::startFromNewest() {
+    if (count_ > 0) return;
+    const std::optional<GenericRecord> newest = Refuges::instance().newest(path_.c_str());
+    if (!newest) return;
+    makeRoom();
+    records_[0] = *newest;
+    count_ = 1;
+}
+
+// Null when the file is trusted, or there is none, or it cannot be read: the list is left alone
+// then. Otherwise what the file is.
+const char* ShMem::readFrom(const char* file) {
+    const OpenFile opened(file, kReadPlainFile);
     struct stat status;
-    if (!file.isOpen()) {
-        if (errno == ELOOP) distrust("a link");
-        return;
-    }
-    if (fstat(file.descriptor(), &status) != 0) return;
-    if (!isOwnStore(status)) {
-        distrust(S_ISREG(status.st_mode) ? "a file that another user can have written"
-                                         : "no plain file");
-        return;
-    }
+    if (!opened.isOpen()) return errno == ELOOP ? "a link" : nullptr;
+    if (fstat(opened.descriptor(), &status) != 0) return nullptr;
+    if (const char* why = distrustOf(status)) return why;
     makeRoom();
 
     const off_t stored = status.st_size / kRecordSize;
     const off_t wanted = std::min<off_t>(stored, kCapacity);
     const ssize_t size = retryOnSignal([&] {
-        return pread(file.descriptor(), records_.get(), wanted * kRecordSize,
+        return pread(opened.descriptor(), records_.get(), wanted * kRecordSize,
                      (stored - wanted) * kRecordSize);
     });
     if (size != -1) count_ = static_cast<std::int32_t>(size / kRecordSize);
-}
-
-// The next addition replaces the file, as it replaces one of this user's.
-void ShMem::distrust(const char* what) {
-    count_ = 0;
-    MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
-                     "*** Untrusted Record Store: %s is %s; taken as empty ***", path_.c_str(),
-                     what);
+    return nullptr;
 }
 
 void ShMem::_addRecord(const GenericRecord& record) {
@@ -135,16 +299,26 @@ void ShMem::_addRecord(const GenericRecord& record) {
     records_[count_++] = record;
 }
 
-// The history is never without a whole copy: the new file takes the old one's place in one step.
-void ShMem::_writeFile() const {
-    char temporary[kPathSize + sizeof ".2147483647.new"];
-    std::snprintf(temporary, sizeof temporary, "%s.%d.new", path_.c_str(), getpid());
-    unlink(temporary);  // left by a process that died, or planted
-
-    const OpenFile file(temporary, kCreateNewFile);
-    if (!file.isOpen()) return;
-    if (!writeDurably(file, records_.get(), count_ * kRecordSize) ||
-        std::rename(temporary, path_.c_str()) != 0) {
-        unlink(temporary);
+void ShMem::_writeFile() {
+    const std::span<const GenericRecord> records(records_.get(), count_);
+    for (;;) {
+        const Place place = Refuges::instance().placeOf(path_.c_str());
+        if (place == Place::Process) return Refuges::instance().write(path_.c_str(), records);
+        const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
+        const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
+        if (!why) why = writeStore(file.c_str(), records);
+        if (!why) return place == Place::Shared ? noteNewest() : void();
+        leave(place, file.c_str(), why);
     }
+}
+
+// One entry for each place left, by whichever store of the path leaves it first. What was read
+// before goes along to the process, and is not lost.
+void ShMem::leave(Place place, const char* file, const char* why) {
+    const std::span<const GenericRecord> records(records_.get(), count_);
+    if (!Refuges::instance().leave(path_.c_str(), place, records, kCapacity)) return;
+    const StorePath next = place == Place::Shared ? inOwnFolder(path_.c_str()) : "this process";
+    MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
+                     "*** Untrusted Record Store: %s is %s; the history is kept in %s ***", file,
+                     why, next.c_str());
 }

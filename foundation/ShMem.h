@@ -13,12 +13,19 @@
 /// outlives them. It takes no lock, so use it inside a traced scope.
 ///
 /// No failure is reported, but when memory runs out for the list, std::bad_alloc is thrown before
-/// the file is touched. A file that cannot be read leaves the list as it was last read; one
-/// that cannot be written keeps its old contents whole. A file that is not this user's alone to
-/// write (a link, a pipe, another user's file, or one that others may write) is taken as empty,
-/// with an error entry, and replaced by the next addition.
+/// the file is touched. A file that cannot be read leaves the list as it was last read. A file
+/// that is not this user's alone to write (a folder, a link, a pipe, another user's file, one that
+/// others may write, one with a second name), or that cannot be replaced, is left alone: from
+/// then on the process keeps the history in a folder that only this user can enter,
+/// "/var/lock/MebraVelk-<effective user>", or where that fails too, in its own memory. An error
+/// entry says so, once for each place left. The history starts there with the newest record
+/// that this process last read from the shared file, so that its user can go on from it.
 class ShMem {
 public:
+    /// Where a history lives: its file in /var/lock, shared by every process; a file of the same
+    /// name in the folder of the library's own; the process.
+    enum class Place : std::uint8_t { Shared, OwnFolder, Process };
+
     /// The store "/var/lock/MebraShMem-<type><suffix>". `suffix` may be null.
     ShMem(EnumAdapterType type, const char* suffix);
     explicit ShMem(const char* path);
@@ -41,10 +48,13 @@ private:
     static constexpr std::size_t kPathSize = 512;
 
     void makeRoom();
-    void distrust(const char* what);
     void _readFile();
+    const char* readFrom(const char* file);
     void _addRecord(const GenericRecord& record);
-    void _writeFile() const;
+    void _writeFile();
+    void leave(Place place, const char* file, const char* why);
+    void noteNewest() const;
+    void startFromNewest();
 
     FixedText<kPathSize> path_;
     UnixLocker locker_;  ///< Never taken: the scope around us holds the same semaphore.

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "foundation/HandedTexts.h"
 #include "foundation/log/DebugStates.h"
 #include "foundation/log/Log.h"
 #include "foundation/log/MebraDebugTracer.h"
@@ -69,4 +70,5 @@ void my_fini() {
     MebraDebugDeleteAll();
     delete std::exchange(raidLib, nullptr);
     delete std::exchange(pMebraLibGlobalThreadLocker, nullptr);
+    HandedTexts::forgetAll();
 }

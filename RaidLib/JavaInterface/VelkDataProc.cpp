@@ -12,6 +12,7 @@
 #include "RaidLib/JavaInterface/JNIConversions.h"
 #include "RaidLib/JavaInterface/JavaObject.h"
 #include "RaidLib/JavaInterface/Lifecycle.h"
+#include "foundation/HandedTexts.h"
 #include "velk/VelkLib.h"
 #include "velk/changes/Refusal.h"
 
@@ -68,12 +69,17 @@ jobject forward(JNIEnv* env, jobject address, Call call) {
     return answer(env, [&] { return callAt(env, address, call); });
 }
 
+/// Gives a text that the library handed out back to it.
+struct GiveBack {
+    void operator()(char* text) const { HandedTexts::release(text, "the bridge's text"); }
+};
+
 /// `body` may hand out a text. The peer's field gets it, or else an empty String.
 template <typename Body>
 jobject answerWithText(JNIEnv* env, jobject peer, const char* field, Body body) {
     char* text = nullptr;
     const Ret ret = guarded([&] { return body(&text); });
-    const std::unique_ptr<char[]> owner(text);
+    const std::unique_ptr<char[], GiveBack> owner(text);
     setJavaStringBuffer(env, peer, field, text);
     return VelkRet(env, &ret);
 }

@@ -1,7 +1,10 @@
 // MebraLibPlugin: a controller's logs and configuration image.
 
+#include <utility>
+
 #include "RaidLib/MebraLibMethods.h"
 #include "RaidModel/Interface/controller/Adapter.h"
+#include "foundation/HandedTexts.h"
 
 namespace {
 
@@ -25,12 +28,22 @@ public:
     char* text() const { return text_.get(); }
     unsigned long& size() { return size_; }
 
+    /// Notes the text as one that the caller will hold. False when there is no memory for that.
+    bool admit() {
+        admitted_ = !isWanted() || HandedTexts::admit(text_.get());
+        return admitted_;
+    }
+
     /// Replaces the caller's buffer by this one or, if the controller failed, by null.
     void handOver(const Ret& outcome) {
         if (!isWanted()) return;
-        delete[] * textOut_;
-        *textOut_ = succeeded(outcome) ? text_.release() : nullptr;
+        HandedTexts::release(std::exchange(*textOut_, nullptr), "MebraLib::getControllerLog()");
+        if (succeeded(outcome)) *textOut_ = text_.release();
         *sizeOut_ = succeeded(outcome) ? size_ : 0;
+    }
+
+    ~LogBuffer() {
+        if (text_ && admitted_) HandedTexts::forget(text_.get());
     }
 
 private:
@@ -40,6 +53,7 @@ private:
     unsigned long* sizeOut_;
     std::unique_ptr<char[]> text_;
     unsigned long size_;
+    bool admitted_ = false;
 };
 
 }  // namespace
@@ -80,7 +94,7 @@ Ret MebraLibPlugin::getControllerLog(const Addr& addrIN, EnumLogTypeRequest logI
     const ApiCall call(getMebraLibType());
     const auto readLog = [&](Adapter& adapter) {
         LogBuffer log(pBufferOUT, buffSizeOUT, kOneTextCapacity);
-        if (!log.allocate()) return call.noResource("pBuffer = new char[buffSize]");
+        if (!log.allocate() || !log.admit()) return call.noResource("pBuffer = new char[buffSize]");
         const Ret ret = adapter.getControllerLog(logIN, log.text(), log.size());
         log.handOver(ret);
         return ret;
@@ -101,6 +115,7 @@ Ret MebraLibPlugin::getControllerLog(const Addr& addrIN, EnumLogTypeRequest logI
         LogBuffer csv(pCsvOUT, csvSizeOUT, kTwoTextsCapacity);
         if (!xml.allocate()) return call.noResource("pXMLBuffer = new char[buffSize]");
         if (!csv.allocate()) return call.noResource("pCSVBuffer = new char[buffSize]");
+        if (!xml.admit() || !csv.admit()) return call.noResource("pXMLBuffer = new char[buffSize]");
         const Ret ret =
             adapter.getControllerLog(logIN, xml.text(), xml.size(), csv.text(), csv.size());
         xml.handOver(ret);

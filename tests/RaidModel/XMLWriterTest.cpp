@@ -44,7 +44,8 @@ TEST(XMLWriter, WritesUnsetIDsOnlyWhenAskedForAll) {
 }
 
 TEST(XMLWriter, KeepsTheCallersPointerOnItsGrowingBuffer) {
-    char* text = new char[1]{};
+    char* text = nullptr;
+    ASSERT_TRUE(handOverText("", &text));
     XMLWriter writer(&text);
     std::string expected;
     const std::pair<std::size_t, std::uint32_t> capacityAtLength[] = {
@@ -61,7 +62,8 @@ TEST(XMLWriter, KeepsTheCallersPointerOnItsGrowingBuffer) {
 // Else the caller would hold an array that the writer frees.
 TEST(XMLWriter, WithoutMemoryForItsFirstOutputLeavesTheCallerNoText) {
     SKIP_WITHOUT_OWN_HEAP();
-    char* text = new char[4]{"old"};
+    char* text = nullptr;
+    ASSERT_TRUE(handOverText("old", &text));
     {
         XMLWriter writer(&text);
         {

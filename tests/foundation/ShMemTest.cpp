@@ -94,17 +94,38 @@ TEST_F(RecordStore, ServesTheListAsLastReadAndZerosBeyondIt) {
     EXPECT_TRUE(readFile(kFile) == records(1, 3));
 }
 
-TEST_F(RecordStore, AFullDiskLeavesTheHistoryWholeAndNothingBehind) {
+constexpr const char* kOwnFile = "/var/lock/MebraVelk-0/MebraShMem-512-0-evt";
+constexpr const char* kErrorLog = "/var/log/krerror.txt";
+
+std::size_t entriesIn(const std::string& log) {
+    std::size_t count = 0;
+    for (auto at = log.find("*** Untrusted Record Store: "); at != std::string::npos;
+         at = log.find("*** Untrusted Record Store: ", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The process keeps the history once a file has failed it, so each case runs in a child.
+TEST_F(RecordStore, AFullDiskLeavesTheHistoryWholeAndKeepsItInTheProcess) {
     writeFile(kFile, records(1, 3));
     ChildProcess writer([this] {
         const rlimit twoRecords = {1040, 1040};
         std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &twoRecords);
         add(4);
+        add(5);
+        EXPECT_EQ(ShMem(kFile).getRecordCount(), 5);
+        EXPECT_EQ(entriesIn(readFile(kErrorLog)), 2u) << readFile(kErrorLog);
+        EXPECT_NE(readFile(kErrorLog).find("the history is kept in this process"),
+                  std::string::npos);
     });
     EXPECT_TRUE(writer.succeeds());
     EXPECT_TRUE(readFile(kFile) == records(1, 3));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath("/var/lock")), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath("/var/lock")), {}), 2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(realPath("/var/lock/MebraVelk-0")), {}),
+        0);
 }
 
 TEST_F(RecordStore, NeitherReadsNorWritesThroughAPlantedLink) {
@@ -115,46 +136,107 @@ TEST_F(RecordStore, NeitherReadsNorWritesThroughAPlantedLink) {
     }
     add(1);
     EXPECT_TRUE(readFile("/var/log/secret") == records(7, 8));
-    EXPECT_TRUE(readFile(kFile) == records(1, 1));
+    EXPECT_TRUE(readFile(kOwnFile) == records(1, 1));
 }
 
-// /var/lock is open to every user: a store planted there must not pass for the controller's events.
-TEST(PlantedRecordStore, IsTakenAsEmptyLoggedAndReplaced) {
+// /var/lock is open to every user: a store planted there must not pass for the controller's
+// events, nor keep them from the host.
+TEST(PlantedRecordStore, IsLeftAloneAndTheHistoryKeptInAFolderOfItsOwn) {
     const std::string path = realPath(kFile);
+    const auto replace = [&](const std::function<void()>& plant) {
+        return [&, plant] {
+            std::filesystem::remove(path);
+            plant();
+        };
+    };
     const struct {
         const char* why;
-        bool onlyRoot;  // may give a file away
         std::function<void()> plant;
     } cases[] = {
-        {"writable by the group", false, [&] { chmod(path.c_str(), 0664); }},
-        {"writable by everyone", false, [&] { chmod(path.c_str(), 0646); }},
-        {"another user's", true, [&] { ASSERT_EQ(chown(path.c_str(), geteuid() + 1, -1), 0); }},
-        {"a link to another user's records", false,
-         [&] {
+        {"writable by the group", [&] { chmod(path.c_str(), 0664); }},
+        {"writable by everyone", [&] { chmod(path.c_str(), 0646); }},
+        {"another user's", [&] { ASSERT_EQ(chown(path.c_str(), geteuid() + 1, -1), 0); }},
+        {"a hard link to another file",
+         [&] { ASSERT_EQ(link(path.c_str(), realPath("/var/lock/elsewhere").c_str()), 0); }},
+        {"a link to another file", replace([&] {
              writeFile("/var/lock/elsewhere", records(5, 6));
-             std::filesystem::remove(path);
              std::filesystem::create_symlink(realPath("/var/lock/elsewhere"), path);
+         })},
+        {"a folder", replace([&] { std::filesystem::create_directory(path); })},
+        {"a pipe", replace([&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove_all(realPath("/var/lock/MebraVelk-0"));
+        writeFile(kFile, records(1, 2));
+        c.plant();
+        struct stat planted {};
+        ASSERT_EQ(lstat(path.c_str(), &planted), 0);
+
+        ChildProcess child([&] {
+            writeFile(kErrorLog);
+            ShMem store(EnumAdapterType::Velk, "-0-evt");
+            EXPECT_EQ(store.getRecordCount(), 0);
+            const GenericRecord added = record(9);
+            store.addRecord(&added);
+            EXPECT_EQ(ShMem(EnumAdapterType::Velk, "-0-evt").getRecordCount(), 1);
+            EXPECT_EQ(entriesIn(readFile(kErrorLog)), 1u) << readFile(kErrorLog);
+        });
+        EXPECT_TRUE(child.succeeds());
+
+        struct stat status {};
+        ASSERT_EQ(lstat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_ino, planted.st_ino) << "left alone";
+        EXPECT_TRUE(readFile(kOwnFile) == records(9, 9));
+        ASSERT_EQ(lstat(realPath(kOwnFile).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << "nobody else may write it";
+        ASSERT_EQ(lstat(realPath("/var/lock/MebraVelk-0").c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, geteuid());
+        EXPECT_EQ(status.st_mode & 0777, 0700u) << "nobody else may enter it";
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(realPath("/var/lock/elsewhere"));
+    }
+}
+
+// Where the folder cannot be trusted either, the history lives on in the process.
+TEST(PlantedRecordStore, WithoutAFolderOfItsOwnTheProcessKeepsTheHistory) {
+    const std::string folder = realPath("/var/lock/MebraVelk-0");
+    const struct {
+        const char* why;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a file", [&] { writeFile("/var/lock/MebraVelk-0"); }},
+        {"open to others",
+         [&] {
+             std::filesystem::create_directory(folder);
+             chmod(folder.c_str(), 0777);
+         }},
+        {"another user's",
+         [&] {
+             std::filesystem::create_directory(folder);
+             chmod(folder.c_str(), 0700);
+             ASSERT_EQ(chown(folder.c_str(), geteuid() + 1, -1), 0);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.onlyRoot && geteuid() != 0) continue;
-        writeFile(kFile, records(1, 2));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(realPath(kFile));
         c.plant();
-        writeFile("/var/log/krerror.txt");
-        ShMem store(EnumAdapterType::Velk, "-0-evt");
-
-        EXPECT_EQ(store.getRecordCount(), 0);
-        EXPECT_NE(readFile("/var/log/krerror.txt").find("*** Untrusted Record Store: "),
-                  std::string::npos);
-        const GenericRecord added = record(9);
-        store.addRecord(&added);
-        EXPECT_EQ(store.getRecordCount(), 1);
-        struct stat status {};
-        ASSERT_EQ(lstat(path.c_str(), &status), 0);
-        EXPECT_TRUE(S_ISREG(status.st_mode));
-        EXPECT_EQ(status.st_uid, geteuid());
-        EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << "nobody else may write it";
+        ChildProcess child([&] {
+            writeFile(kErrorLog);
+            for (int fill = 1; fill <= 3; ++fill) {
+                ShMem store(EnumAdapterType::Velk, "-0-evt");
+                const GenericRecord added = record(fill);
+                store.addRecord(&added);
+            }
+            ShMem store(EnumAdapterType::Velk, "-0-evt");
+            ASSERT_EQ(store.getRecordCount(), 3);
+            EXPECT_EQ(store.readRecords().back(), record(3));
+            EXPECT_EQ(entriesIn(readFile(kErrorLog)), 2u) << readFile(kErrorLog);
+        });
+        EXPECT_TRUE(child.succeeds());
+        std::filesystem::remove(realPath(kFile));
     }
 }
 

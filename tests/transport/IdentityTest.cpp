@@ -128,8 +128,8 @@ TEST_F(Identity, PhysComeOnlyFromTheBytesThatTheCommandAskedFor) {
         std::size_t dataLength;
         int count, readable;
     } cases[] = {
-        {4, 212, 212, 4, 4},    {5, 4, 260, 5, 0},       {8, 148, 404, 8, 2},
-        {42, 244, 2036, 42, 4}, {255, 244, 2036, 42, 4},
+        {1, 68, 68, 1, 1},   {4, 212, 212, 4, 4},   {5, 212, 212, 4, 4},
+        {8, 212, 212, 4, 4}, {255, 212, 212, 4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(+c.claimed);
@@ -152,7 +152,7 @@ TEST_F(Identity, APhyPageThatShrankIsNotKept) {
     controller.alter({.where = asksForPhys, .nth = 2},
                      [](const sim::Request&, sim::Reply& reply) { reply.data.at(19) = 2; });
     const ZyrProtocolSpecificPort port = readPort();
-    EXPECT_EQ(port.getPhyCount(), 4);
+    EXPECT_EQ(port.getPhyCount(), 0);
     EXPECT_EQ(port.getPhy(0), nullptr);
 }
 

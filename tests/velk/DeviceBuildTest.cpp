@@ -32,6 +32,25 @@ TEST_F(DeviceBuild, DescribesASasDisk) {
     EXPECT_THAT(elementOf(disk), Has("writeCacheEnable=4 writeCacheEnableSupported=false"));
 }
 
+// The port page's request has one byte for its length, room for the descriptors of 4 phys.
+TEST_F(DeviceBuild, ListsThePhysThatWereReadAndAllThatFit) {
+    Disk& disk = controller.addDisk({.id = 5});
+    const std::vector<std::string> firstFour = {"5000000000020100", "5000000000020101",
+                                                "5000000000020102", "5000000000020103"};
+    for (const int phys : {1, 4, 5, 6, 8, 255}) {
+        SCOPED_TRACE(phys);
+        disk.phys = phys;
+        rebuild();
+        std::vector<std::string> listed;
+        for (const Element& phy : elementOf(disk).children) listed.push_back(phy["SASaddress"]);
+        EXPECT_EQ(listed, std::vector(firstFour.begin(), firstFour.begin() + std::min(phys, 4)));
+        for (const Request& request : earlierRequests) {
+            if (request.op != Op::ModeSense) continue;
+            EXPECT_LE(request.data.size(), 255u) << request;
+        }
+    }
+}
+
 TEST_F(DeviceBuild, TakesTheAddressFromTheRecordOnlyWhereTheDriveGivesNone) {
     const Disk& sas = controller.addDisk();
     Disk& silent = controller.addDisk();

@@ -23,7 +23,9 @@ constexpr std::size_t kShortPageDump = 32;
 
 // The phy page.
 constexpr std::size_t kSubpage = 13, kPhyCount = 19, kFirstDescriptor = 20, kDescriptorSize = 48;
-constexpr int kMaxPhys = (LinuxZyronaCommand::kUsualDataSize - kFirstDescriptor) / kDescriptorSize;
+// MODE SENSE(6) carries its allocation length in one byte: the head and 4 descriptors fit.
+constexpr std::size_t kMostModeData = UINT8_MAX;
+constexpr int kMaxPhys = (kMostModeData - kFirstDescriptor) / kDescriptorSize;
 
 // A phy descriptor.
 constexpr std::size_t kPhyID = 1, kAttachedType = 4, kNegotiatedRate = 5, kAttachedInitiator = 6,
@@ -32,9 +34,6 @@ constexpr std::size_t kPhyID = 1, kAttachedType = 4, kNegotiatedRate = 5, kAttac
 constexpr std::uint8_t kProtocolBits = 0x0E, kAttachedTypeMask = 0x07, kRateMask = 0x0F;
 constexpr int kAttachedTypeShift = 4;
 constexpr int kRate1500 = 8, kRate3000 = 9;
-
-// A drive takes only the low byte of a mode sense's allocation length.
-constexpr std::size_t kAllocationLengthMask = 0xFF;
 
 std::uint8_t protocolsAt(ByteView phy, std::size_t offset) {
     return phy.u8(offset) & kProtocolBits;
@@ -63,7 +62,7 @@ ZyrProtocolSpecificPort::ZyrProtocolSpecificPort(int adapterID, const _LDTree& p
     getCurrentPage0();
     getChangeablePage0();
     getCurrentPage1(0);  // only the head, which holds the count
-    getCurrentPage1(getPhyCount());
+    getCurrentPage1(phyPage().u8(kPhyCount));
 }
 
 void ZyrProtocolSpecificPort::getCurrentPage0() {
@@ -126,8 +125,7 @@ void ZyrProtocolSpecificPort::getCurrentPage1(std::uint8_t phys) {
     issueModeSense(kPortPage, kPhySubpage, length,
                    "\nZyrProtocolSpecificPort (getCurrentPage1) input buffer\n");
 
-    // The drive saw only the low byte of the length, and sent no more than that.
-    const ByteView page = reply().sub(0, length & kAllocationLengthMask);
+    const ByteView page = reply().sub(0, length);
     if (!isPhyPage(page)) {
         diagnose(Diagnostic::Transport, "Page data invalid (getCurrentPage1)\n");
     } else if (page.u8(kPhyCount) < wanted) {
@@ -141,8 +139,12 @@ void ZyrProtocolSpecificPort::getCurrentPage1(std::uint8_t phys) {
     }
 }
 
+// The phys whose descriptors were read, so that the count and the phys listed agree.
 int ZyrProtocolSpecificPort::getPhyCount() const {
-    return std::min<int>(phyPage().u8(kPhyCount), kMaxPhys);
+    const std::size_t read = phyPage().size() < kFirstDescriptor
+                                 ? 0
+                                 : (phyPage().size() - kFirstDescriptor) / kDescriptorSize;
+    return std::min<int>(phyPage().u8(kPhyCount), read);
 }
 
 std::unique_ptr<SASPhy> ZyrProtocolSpecificPort::getPhy(std::uint8_t index) const {

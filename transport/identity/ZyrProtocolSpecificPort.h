@@ -27,7 +27,9 @@ public:
     void getChangeablePage0();
     /// The drive saves the page.
     void setCurrentPage0(const QRVX_SAS_SSP_PORT_CONTROL_PAGE0* page);
-    /// Reads the phy page. A reply that is not one, or has fewer phys, changes nothing.
+    /// Reads the phy page with the descriptors of the first `phys` phys, of at most 4: the
+    /// command can ask for no more than 255 bytes. A reply that is not one, or has fewer phys,
+    /// changes nothing.
     void getCurrentPage1(std::uint8_t phys);
 
     std::uint16_t getITNexusLossTime() const { return lossTime_.value_or(0); }
@@ -37,10 +39,11 @@ public:
     /// not changeable or that read fails.
     bool setITNexusLossTime(std::uint16_t time);
 
+    /// The phys whose descriptors were read: those of a drive with more than 4 phys are not all
+    /// there. 0 when only the page's head was read.
     int getPhyCount() const;
 
-    /// Null also for a counted phy whose descriptor was not read: the command can ask for no more
-    /// than 255 bytes.
+    /// A phy below getPhyCount(), or null.
     std::unique_ptr<SASPhy> getPhy(std::uint8_t index) const;
 
     /// An EnumSpeed code: SAS1500, SAS3000 or Unset.

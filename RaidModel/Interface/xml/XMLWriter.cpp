@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "RaidModel/Interface/RaidObject.h"
+#include "foundation/HandedTexts.h"
 #include "foundation/xml/Entities.h"
 
 namespace {
@@ -230,17 +231,22 @@ bool XMLWriter::grow(std::uint64_t needed) {
         // The first output frees the text taken over at construction, whatever comes of it: the
         // caller's pointer must not keep naming an array that the destructor frees.
         if (capacity_ == 0) {
-            delete[] std::exchange(buffer_, nullptr);
+            releaseTakenOver();
             if (published_) *published_ = nullptr;
         }
         return false;
     }
     std::copy_n(buffer_, length_, grown);
     delete[] buffer_;
+    releaseTakenOver();
     buffer_ = grown;
     capacity_ = capacity;
     if (published_) *published_ = buffer_;
     return true;
+}
+
+void XMLWriter::releaseTakenOver() {
+    HandedTexts::release(std::exchange(takenOver_, nullptr), "the text in the pointer of a call");
 }
 
 char XMLWriter::GetHexDigit(char byte, bool high) {
@@ -250,7 +256,11 @@ char XMLWriter::GetHexDigit(char byte, bool high) {
 bool handOverText(std::string_view text, char** target, std::size_t minSize) {
     char* copy = new (std::nothrow) char[std::max(text.size() + 1, minSize)];
     if (!copy) return false;
+    if (!HandedTexts::admit(copy)) {
+        delete[] copy;
+        return false;
+    }
     copy[text.copy(copy, text.size())] = '\0';
-    delete[] std::exchange(*target, copy);
+    HandedTexts::release(std::exchange(*target, copy), "the text in the pointer of a call");
     return true;
 }

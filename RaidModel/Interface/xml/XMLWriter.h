@@ -16,8 +16,9 @@ public:
     XMLWriter() = default;
     /// Takes over the array that `*text` holds, if any, and keeps `*text` pointing at the current
     /// buffer. The buffer goes with the writer: copy the text first, and never free it. The first
-    /// output frees the array taken over; if it finds no memory, `*text` is null.
-    explicit XMLWriter(char** text) : buffer_(*text), published_(text) {}
+    /// output gives the array taken over back (see HandedTexts); if it finds no memory, `*text` is
+    /// null. Without output, the array stays in `*text`.
+    explicit XMLWriter(char** text) : takenOver_(*text), published_(text) {}
     XMLWriter(const XMLWriter&) = delete;
     XMLWriter& operator=(const XMLWriter&) = delete;
     ~XMLWriter() override { delete[] buffer_; }
@@ -73,7 +74,7 @@ public:
     /// A copy of the text; empty unless it is complete.
     std::string str() const;
 
-    /// Stores a new array with the text in `*target`, and frees the array that was there. Answers
+    /// The same as handOverText() with the text, when it is complete. Answers
     /// false and leaves `*target` alone when the text is not complete or cannot be copied.
     /// `target` must not be the pointer that the writer keeps pointing at its own buffer.
     [[nodiscard]] bool handOver(char** target) const;
@@ -88,9 +89,11 @@ private:
     void append(std::string_view text);
     void append(char character) { append({&character, 1}); }
     bool grow(std::uint64_t needed);
+    void releaseTakenOver();
     static char GetHexDigit(char byte, bool high);
 
     char* buffer_ = nullptr;
+    char* takenOver_ = nullptr;  ///< A caller's text, given back by the first output.
     char** published_ = nullptr;
     std::uint32_t capacity_ = 0;
     std::uint32_t length_ = 0;
@@ -98,6 +101,7 @@ private:
     bool complete_ = true;
 };
 
-/// Stores a new array with `text`, of at least `minSize` bytes, in `*target`, and frees the array
-/// that was there. Answers false and leaves `*target` alone when there is no memory.
+/// Stores a new array with `text`, of at least `minSize` bytes, in `*target`, notes it as handed
+/// out, and gives back the array that was there (HandedTexts::release). Answers false and leaves
+/// `*target` alone when there is no memory.
 [[nodiscard]] bool handOverText(std::string_view text, char** target, std::size_t minSize = 0);

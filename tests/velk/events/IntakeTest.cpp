@@ -1,4 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "foundation/GenericRecord.h"
+#include "simulator/Sandbox.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingAllocations.h"
 #include "tests/support/Files.h"
@@ -94,6 +101,56 @@ TEST_F(EventIntake, NumbersOnAcrossProcessesAndKeepsTheNewest99) {
     const std::string log = poll();
     EXPECT_EQ(numbersIn(log), range(21, 99));
     EXPECT_EQ(marksIn(log), range(21, 99));
+}
+
+// Anyone may make a name in /var/lock. The controller hands out each event once, so a store that
+// cannot be trusted or replaced must not swallow them, nor set the numbers back behind a host's
+// cursor.
+TEST_F(EventIntake, APlantedStoreHidesNoEvent) {
+    const std::string path = sim::sandbox::realPath(kStore);
+    const std::string elsewhere = sim::sandbox::realPath("/var/log/elsewhere");
+    const struct {
+        const char* why;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(path); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"another user's file",
+         [&] {
+             writeFile(kStore);
+             ASSERT_EQ(chown(path.c_str(), geteuid() + 1, -1), 0);
+         }},
+        {"a link", [&] { std::filesystem::create_symlink(elsewhere, path); }},
+        {"a hard link", [&] { std::filesystem::create_hard_link(elsewhere, path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ChildProcess host([&] {
+            takeIn({1, 2});
+            EXPECT_THAT(numbersOf(collect()), ElementsAre(0, 1));
+            rebuild();  // a new tree's store, which has not read the file yet
+            writeFile("/var/log/elsewhere");
+            writeFile("/var/log/krerror.txt");
+            std::filesystem::remove(path);
+            c.plant();
+
+            for (const std::uint32_t mark : {10, 11, 12}) {
+                queue({mark});
+                EXPECT_EQ(marksIn(poll(2)), range(10, mark - 9));
+                rebuild();
+            }
+            EXPECT_THAT(numbersOf(collect()), ElementsAre(2, 3, 4));
+            const std::string errors = readFile("/var/log/krerror.txt");
+            EXPECT_NE(errors.find("*** Untrusted Record Store: "), std::string::npos);
+            EXPECT_EQ(errors.find("*** Untrusted Record Store: "),
+                      errors.rfind("*** Untrusted Record Store: "));
+            EXPECT_EQ(readFile("/var/log/elsewhere"), "") << "left alone";
+        });
+        EXPECT_TRUE(host.succeeds());
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(sim::sandbox::realPath("/var/lock/MebraVelk-0"));
+        std::filesystem::remove(elsewhere);
+    }
 }
 
 TEST_F(EventIntake, TwoProcessesPollingAtOnceLoseAndRepeatNothing) {
