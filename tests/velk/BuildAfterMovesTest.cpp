@@ -18,9 +18,9 @@ constexpr int kDisks = 10;
 
 /// A mirror of disks 0 and 1 with disk 7 as its spare, a RAID 10 of disks 2 to 5, a global spare 6,
 /// a free disk 8 and a configured single drive 9. Each disk has a size of its own.
-class MovedDrives : public VelkTest, public testing::WithParamInterface<Interface> {
+class BuildAfterMoves : public VelkTest, public testing::WithParamInterface<Interface> {
 protected:
-    MovedDrives() {
+    BuildAfterMoves() {
         controller.interface = GetParam();
         for (int i = 0; i < kDisks; ++i) {
             disks.push_back(&controller.addDisk(
@@ -95,7 +95,7 @@ protected:
     sim::Array* raid10 = nullptr;
 };
 
-TEST_P(MovedDrives, ShowEachDriveOnceWhereItIsNowAndEachMemberInItsPlace) {
+TEST_P(BuildAfterMoves, ShowEachDriveOnceWhereItIsNowAndEachMemberInItsPlace) {
     const struct {
         const char* why;
         int a, b;
@@ -128,7 +128,7 @@ TEST_P(MovedDrives, ShowEachDriveOnceWhereItIsNowAndEachMemberInItsPlace) {
     }
 }
 
-TEST_P(MovedDrives, LetAChangeAfterAFreshBuildReachTheDriveThatItNames) {
+TEST_P(BuildAfterMoves, LetAChangeAfterAFreshBuildReachTheDriveThatItNames) {
     controller.tradePlaces(*disks[1], *disks[8]);
     rebuild();
     EXPECT_THAT(lib.createGlobalSpare(addrOf(*disks[8])), IsSuccess());
@@ -142,26 +142,28 @@ TEST_P(MovedDrives, LetAChangeAfterAFreshBuildReachTheDriveThatItNames) {
 
 // A drive that cannot say where it is may be found where the record says, if it is still there; a
 // drive that is there and is not the member, or that the controller lists as a unit of its own, is
-// not taken for it. On SAS a member's path reaches the member wherever it is, so two members that
-// traded places and say nothing show the places of the record, each once.
-TEST_P(MovedDrives, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNothing) {
+// not taken for it.
+TEST_P(BuildAfterMoves, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNothing) {
     const struct {
         const char* why;
         std::optional<std::pair<int, int>> move;
         std::vector<std::size_t> silent;  ///< members of the mirror
         bool recordNamesNoDrive;
         int missing;
+        /// On SAS a member's path reaches the member wherever it is, so two members that traded
+        /// places and say nothing are shown where the record says, each once.
+        bool onParallelBusOnly = false;
     } cases[] = {
         {"the drive says where it is", std::nullopt, {}, true, 0},
         {"it is where the record says", std::nullopt, {1}, false, 0},
         {"the record names no drive", std::nullopt, {1}, true, 1},
         {"a free drive is where the record says", std::pair(1, 8), {1}, false, 1},
         {"a spare is where the record says", std::pair(1, 6), {1}, false, 1},
-        {"the two members traded places", std::pair(0, 1), {0, 1}, false, 2},
+        {"the two members traded places", std::pair(0, 1), {0, 1}, false, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.silent.size() == 2 && !controller.isParallel()) continue;
+        if (c.onParallelBusOnly && !controller.isParallel()) continue;
         controller.clearFaults();
         for (Disk* disk : disks) disk->vpdPages = {0x00, 0x80, 0x83};
         if (c.move) controller.tradePlaces(*disks[c.move->first], *disks[c.move->second]);
@@ -182,7 +184,7 @@ TEST_P(MovedDrives, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, MovedDrives,
+INSTANTIATE_TEST_SUITE_P(, BuildAfterMoves,
                          testing::Values(Interface::Scsi, Interface::Sata, Interface::Sas,
                                          Interface::SataOnSas),
                          [](const testing::TestParamInfo<Interface>& info) {
