@@ -155,7 +155,7 @@ TEST_P(BuildAfterMoves, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNoth
         bool onParallelBusOnly = false;
     } cases[] = {
         {"the drive says where it is", std::nullopt, {}, true, 0},
-        {"it is where the record says", std::nullopt, {1}, false, 0},
+        {"it is where the record says", std::nullopt, {0}, false, 0},
         {"the record names no drive", std::nullopt, {1}, true, 1},
         {"a free drive is where the record says", std::pair(1, 8), {1}, false, 1},
         {"a spare is where the record says", std::pair(1, 6), {1}, false, 1},
@@ -179,6 +179,7 @@ TEST_P(BuildAfterMoves, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNoth
                     Has("numMissingMembers=" + std::to_string(c.missing) +
                         " hasMissingMembers=" + (c.missing ? "true" : "false")));
         EXPECT_THAT(elementOf(*mirror).all("Chunk"), SizeIs(2 - c.missing));
+        if (c.missing == 0) expectMembersInPlace(*mirror);
         expectMembersInPlace(*raid10);
         if (c.move) controller.tradePlaces(*disks[c.move->first], *disks[c.move->second]);
     }
