@@ -69,6 +69,7 @@ public:
     static Member buildMember(VelkAdapter& adapter, const _LDTree& path, const Place& recorded,
                               bool byTrueID, EnumPhysicalDeviceState state);
 
+    /// What a drive at a member's path has told of itself; its build asks no more of that.
     struct SelfReport;
 
     /// Whether the drive's partition table, MBR or GPT, is in use. No is only answered for a table
