@@ -163,12 +163,14 @@ TEST_F(LogicalDriveBuild, RejectsAMemberThatIsNotWhatTheRecordSaysAndFreesIt) {
          [&] {
              falsify({Op::ReadMetadata, disks[1]}, record::kArrayId, 5);
          }},
+        {"in another place of the array",
+         [&] {
+             falsify({Op::ReadMetadata, disks[1]}, record::kMemberIndex, 0);
+         }},
         {"unreadable",
          [&] {
              controller.fail({Op::ReadMetadata, disks[1]});
          }},
-        {"no such channel", [&] { falsify({Op::ArrayMetadata}, entry(record::kChannel), 4); }},
-        {"no such device", [&] { falsify({Op::ArrayMetadata}, entry(record::kDeviceId), 99); }},
         {"unknown state", [&] { falsify({Op::ArrayMetadata}, entry(record::kState), 3); }},
     };
     rebuild();

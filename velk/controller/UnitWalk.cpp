@@ -23,10 +23,15 @@ UnitWalk::UnitWalk(VelkAdapter& adapter, VelkConfig& config, std::uint16_t inter
     : adapter_(adapter),
       config_(config),
       disksHaveTrueIDs_(interface == ZyrAdapterConfigPage::kSCSI ||
-                        interface == ZyrAdapterConfigPage::kSATA) {}
+                        interface == ZyrAdapterConfigPage::kSATA) {
+    members_.byTrueID = disksHaveTrueIDs_;
+}
+
+UnitWalk::~UnitWalk() = default;
 
 void UnitWalk::run(const ZyrControllerConfig& firstPortion, unsigned unitsPerPage) {
     addUnits(firstPortion, unitsPerPage);
+    VelkBasicLogicalDrive::settle(adapter_, members_);
     numberEnclosures();
 }
 
@@ -43,7 +48,8 @@ void UnitWalk::addUnit(const ZyrDeviceConfigPage& unit) {
     switch (unit.getDT_AccessType()) {
         case kRaid0:
         case kRaid1:
-        case kRaid10: return addLogicalDrive(VelkBasicLogicalDrive::build(&adapter_, &unit));
+        case kRaid10:
+            return addLogicalDrive(VelkBasicLogicalDrive::build(&adapter_, &unit, members_));
         case kSpare: return addSpare(unit);
         case kDisk: return addDisk(unit);
         case kNonDisk:

@@ -27,6 +27,13 @@ std::uint64_t deviceKey(std::uint16_t channel, std::uint16_t device, std::uint16
     return std::uint64_t{channel} << 32 | std::uint64_t{device} << 16 | lun;
 }
 
+std::uint64_t addressKey(std::uint32_t worldWideID0, std::uint32_t worldWideID1) {
+    return std::uint64_t{worldWideID1} << 32 | worldWideID0;
+}
+
+/// No device key has bits this high.
+constexpr std::uint64_t kSharedAddress = UINT64_MAX;
+
 }  // namespace
 
 decltype(VelkAdapter::adapterIDtoIOCMap) VelkAdapter::adapterIDtoIOCMap{};
@@ -135,8 +142,15 @@ Channel* VelkAdapter::getChannel(std::uint32_t channelID) const {
 }
 
 void VelkAdapter::addDeviceDef(const ZyrDeviceDef& record) {
-    deviceDefs_.try_emplace(
-        deviceKey(record.getSD_Channel(), record.getSD_Device(), record.getSD_LUN()), record);
+    const std::uint64_t key =
+        deviceKey(record.getSD_Channel(), record.getSD_Device(), record.getSD_LUN());
+    if (!deviceDefs_.try_emplace(key, record).second) return;
+
+    const std::uint64_t address =
+        addressKey(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
+    if (address == 0 || record.getSD_LUN() != 0) return;
+    const auto [entry, isNew] = deviceKeysByAddress_.try_emplace(address, key);
+    if (!isNew) entry->second = kSharedAddress;
 }
 
 bool VelkAdapter::getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
@@ -145,6 +159,14 @@ bool VelkAdapter::getDeviceDef(std::uint32_t channel, std::uint32_t device, std:
     const auto found = deviceDefs_.find(deviceKey(channel, device, lun));
     if (found == deviceDefs_.end()) return false;
     record = found->second;
+    return true;
+}
+
+bool VelkAdapter::findDeviceDef(std::uint32_t worldWideID0, std::uint32_t worldWideID1,
+                                ZyrDeviceDef& record) const {
+    const auto found = deviceKeysByAddress_.find(addressKey(worldWideID0, worldWideID1));
+    if (found == deviceKeysByAddress_.end() || found->second == kSharedAddress) return false;
+    record = deviceDefs_.at(found->second);
     return true;
 }
 

@@ -148,6 +148,10 @@ public:
     /// Copies a device's record. Without one, answers false and leaves `record` alone.
     bool getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
                       ZyrDeviceDef& record) const;
+    /// The same for LUN 0 of the device whose SAS address has these two words, as the SAS form of
+    /// a record gives them. False also where two records give the address: neither can be told.
+    bool findDeviceDef(std::uint32_t worldWideID0, std::uint32_t worldWideID1,
+                       ZyrDeviceDef& record) const;
 
     /// How many units a portion of the controller's list holds; 0 when the list comes whole.
     unsigned getUnitsPerPage() const { return unitsPerPage_; }
@@ -235,5 +239,7 @@ private:
     std::int32_t numSpannedArrays_ = 0;
     AdapterFeatures* featureTable_ = nullptr;
     std::unordered_map<std::uint64_t, ZyrDeviceDef> deviceDefs_;
+    /// From a SAS address to the key of its record in `deviceDefs_`, or to kSharedAddress.
+    std::unordered_map<std::uint64_t, std::uint64_t> deviceKeysByAddress_;
     ShMem eventStore_;
 };

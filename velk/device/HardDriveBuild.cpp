@@ -1,5 +1,7 @@
 // From a drive's record and its own answers to its object.
 
+#include <optional>
+
 #include "RaidModel/Interface/channel/Channel.h"
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "foundation/StringUtils.h"
@@ -9,6 +11,21 @@
 #include "transport/scsi/ZyrInquiryVPD.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
+
+/// What a drive at a member's path says of itself before its record is chosen. Its build then takes
+/// the serial number and the SAS address from these pages rather than asking again.
+struct VelkHardDrive::SelfReport {
+    SelfReport(int adapterID, const _LDTree& path)
+        : pages(adapterID, path, 0), listed(pages.isCommandOK()) {
+        hasAddress = pages.getSASAddress(first, second);
+    }
+
+    ZyrInquiryVPD pages;
+    /// Whether the drive told which pages it has.
+    const bool listed;
+    std::uint32_t first = 0, second = 0;
+    bool hasAddress = false;
+};
 
 namespace {
 
@@ -47,10 +64,14 @@ EnumPhysicalDeviceState stateOf(const Description& drive, EnumPhysicalDeviceStat
     return drive.osPartition && reported == Ready ? Partitioned : reported;
 }
 
-void readUnitSerialNumber(DeviceTexts& texts, VelkAdapter& adapter, const _LDTree& path) {
+void readUnitSerialNumber(DeviceTexts& texts, VelkAdapter& adapter, const _LDTree& path,
+                          VelkHardDrive::SelfReport* report) {
     if (adapter.hadInquiryVPDFailure(path)) return;
-    ZyrInquiryVPD pages(adapter.getAdapterID(), path, 0);
-    if (!pages.isCommandOK()) return adapter.registerInquiryVPDFailure(path);
+    std::optional<ZyrInquiryVPD> own;
+    if (!report) own.emplace(adapter.getAdapterID(), path, 0);
+    ZyrInquiryVPD& pages = report ? report->pages : *own;
+    const bool listed = report ? report->listed : pages.isCommandOK();
+    if (!listed) return adapter.registerInquiryVPDFailure(path);
 
     // This maker's page goes on beyond the number on the drive's label.
     constexpr std::size_t kLabelLength = 8;
@@ -64,12 +85,13 @@ void trim(std::string& text) {
     text.resize(std::strlen(text.c_str()));
 }
 
-DeviceTexts readTexts(const ZyrInquiry& inquiry, VelkAdapter& adapter, std::uint32_t lun) {
+DeviceTexts readTexts(const ZyrInquiry& inquiry, VelkAdapter& adapter, std::uint32_t lun,
+                      VelkHardDrive::SelfReport* report) {
     DeviceTexts texts(inquiry);
     if (texts.hasInquiryNumbers()) {
         texts.readInquiryNumbers(adapter.getAdapterID(), inquiry.getPath(), lun);
     } else {
-        readUnitSerialNumber(texts, adapter, inquiry.getPath());
+        readUnitSerialNumber(texts, adapter, inquiry.getPath(), report);
     }
     trim(texts.serialNumber);
     trim(texts.fruNumber);
@@ -91,22 +113,61 @@ Owned<VelkHardDrive> VelkHardDrive::build(VelkAdapter* adapter, Channel* channel
     if (!adapter || !channel) return nullptr;
     ZyrDeviceDef record;
     if (!adapter->getDeviceDef(channel->getChannelID(), deviceID, lun, record)) return nullptr;
+    return build(*adapter, *channel, record, path, state, nullptr);
+}
 
-    const _LDTree physicalPath = physicalPathOf(record, *channel, path);
-    const ZyrInquiry inquiry(adapter->getAdapterID(), physicalPath, ZyrInquiry::kStandardLength,
+VelkHardDrive::Member VelkHardDrive::buildMember(VelkAdapter& adapter, const _LDTree& path,
+                                                 const Place& recorded, bool byTrueID,
+                                                 EnumPhysicalDeviceState state) {
+    ZyrDeviceDef record;
+    if (byTrueID) {
+        const std::optional<std::uint32_t> trueID = adapter.trueIDAt(path);
+        Channel* channel = adapter.getChannel(recorded.channelID);
+        if (!channel || !adapter.getDeviceDef(recorded.channelID,
+                                              trueID.value_or(recorded.deviceID), 0, record)) {
+            return {nullptr, Placing::Nowhere};
+        }
+        return {build(adapter, *channel, record, path, state, nullptr),
+                trueID ? Placing::ByDrive : Placing::ByRecord};
+    }
+
+    SelfReport report(adapter.getAdapterID(), path);
+    Channel* channel = nullptr;
+    if (report.hasAddress && adapter.findDeviceDef(report.second, report.first, record)) {
+        channel = adapter.getChannel(record.getSD_Channel());
+    }
+    const Placing placing = channel ? Placing::ByDrive : Placing::ByRecord;
+    if (!channel) {
+        channel = adapter.getChannel(recorded.channelID);
+        if (!channel || !adapter.getDeviceDef(recorded.channelID, recorded.deviceID, 0, record)) {
+            return {nullptr, Placing::Nowhere};
+        }
+    }
+    return {build(adapter, *channel, record, path, state, &report), placing};
+}
+
+Owned<VelkHardDrive> VelkHardDrive::build(VelkAdapter& adapter, Channel& channel,
+                                          const ZyrDeviceDef& record, const _LDTree& path,
+                                          EnumPhysicalDeviceState state, SelfReport* report) {
+    const std::uint32_t lun = record.getSD_LUN();
+    const _LDTree physicalPath = physicalPathOf(record, channel, path);
+    const ZyrInquiry inquiry(adapter.getAdapterID(), physicalPath, ZyrInquiry::kStandardLength,
                              lun);
     if (!inquiry.isCommandOK()) return nullptr;
 
-    Description description{.deviceID = deviceID, .physicalPath = physicalPath};
-    takeRecord(description, record, *adapter);
-    readPartitions(description, adapter->getAdapterID());
+    Description description{.deviceID = static_cast<std::uint32_t>(record.getSD_Device()),
+                            .physicalPath = physicalPath};
+    takeRecord(description, record, adapter);
+    readPartitions(description, adapter.getAdapterID());
     description.state = stateOf(description, state);
-    description.texts = readTexts(inquiry, *adapter, lun);
+    description.texts = readTexts(inquiry, adapter, lun, report);
 
-    auto drive = makeAnnounced<VelkHardDrive>(adapter, channel, description);
+    auto drive = makeAnnounced<VelkHardDrive>(&adapter, &channel, description);
     if (!drive) return nullptr;
     drive->takeLink(record);
-    if (channel->getChannelType() == EnumChannelType::SAS) drive->readSASAttachment(record);
+    if (channel.getChannelType() == EnumChannelType::SAS) {
+        drive->readSASAttachment(record, report);
+    }
     return drive;
 }
 
@@ -129,13 +190,19 @@ void VelkHardDrive::takeLink(const ZyrDeviceDef& record) {
 }
 
 // A SATA drive has phys here too, but neither a SAS address of its own nor an I_T nexus.
-void VelkHardDrive::readSASAttachment(const ZyrDeviceDef& record) {
+void VelkHardDrive::readSASAttachment(const ZyrDeviceDef& record, const SelfReport* report) {
     const bool isSAS = interfaceType == EnumChannelType::SAS;
     const int adapterID = controller().getAdapterID();
 
     std::uint32_t first = 0, second = 0;
-    const bool hasAddress =
-        isSAS && ZyrInquiryVPD(adapterID, physicalPath_, 0).getSASAddress(first, second);
+    bool hasAddress = false;
+    if (isSAS && report) {
+        first = report->first;
+        second = report->second;
+        hasAddress = report->hasAddress;
+    } else if (isSAS) {
+        hasAddress = ZyrInquiryVPD(adapterID, physicalPath_, 0).getSASAddress(first, second);
+    }
     setWWN0(hasAddress ? second : record.getSD_WorldWideID0());
     setWWN1(hasAddress ? first : record.getSD_WorldWideID1());
 

@@ -45,6 +45,34 @@ public:
                                       std::uint32_t deviceID, std::uint32_t lun,
                                       const _LDTree& path, EnumPhysicalDeviceState state);
 
+    /// Where an array's record says that a member is.
+    struct Place {
+        std::uint32_t channelID = 0;
+        std::uint32_t deviceID = 0;
+    };
+    /// Whence a member's place was taken.
+    enum class Placing {
+        ByDrive,   ///< the drive at the member's path said where it is
+        ByRecord,  ///< the drive said nothing, and the place is the record's
+        Nowhere,   ///< the controller lists no device at the place
+    };
+    struct Member {
+        /// Null also where the drive did not answer.
+        Owned<VelkHardDrive> drive;
+        Placing placing;
+    };
+    /// Builds the drive that the controller reaches at `path`, a member's path, which follows a
+    /// drive that moves between ports and IDs. The drive's record is that of the place where it
+    /// says it is now: `byTrueID`, on SCSI and SATA controllers, by its ID on the bus; otherwise by
+    /// the SAS address of its identification page, which is the one it has in the controller's
+    /// list. Only where the drive says nothing is the record taken from `recorded`. The caller adds
+    /// the drive to its channel and gives it its logical path.
+    static Member buildMember(VelkAdapter& adapter, const _LDTree& path, const Place& recorded,
+                              bool byTrueID, EnumPhysicalDeviceState state);
+
+    /// What a drive at a member's path has told of itself; its build asks no more of that.
+    struct SelfReport;
+
     /// Whether the drive's partition table, MBR or GPT, is in use. No is only answered for a table
     /// that was read whole and understood, because it offers the drive for overwriting.
     static EnumLogicalDriveHasPartition hasOSPartition(std::uint32_t adapterID,
@@ -142,8 +170,12 @@ public:
     void coerce();
 
 private:
+    /// The build from the device's record. `report` is what the drive has told of itself already.
+    static Owned<VelkHardDrive> build(VelkAdapter& adapter, Channel& channel,
+                                      const ZyrDeviceDef& record, const _LDTree& path,
+                                      EnumPhysicalDeviceState state, SelfReport* report);
     void takeLink(const ZyrDeviceDef& record);
-    void readSASAttachment(const ZyrDeviceDef& record);
+    void readSASAttachment(const ZyrDeviceDef& record, const SelfReport* report);
 
     _LDTree physicalPath_;
     _LDTree logicalPath_;

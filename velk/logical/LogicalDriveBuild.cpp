@@ -1,6 +1,7 @@
 // From a unit page and the metadata to a logical drive, its chunks and its member drives.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "RaidModel/Interface/channel/Channel.h"
 #include "RaidModel/Interface/logical/Chunk.h"
@@ -86,10 +87,11 @@ Owned<Chunk> makeChunk(VelkHardDrive& drive, std::uint64_t start, std::uint64_t 
 class VelkBasicLogicalDrive::MemberBuilder {
 public:
     MemberBuilder(VelkBasicLogicalDrive& array, const Unit& unit, ZyrMetaData& record,
-                  const ZyrDeviceFuncPage& task)
+                  const ZyrDeviceFuncPage& task, MemberSearch& search)
         : array_(array),
           adapter_(array.controller()),
           record_(record),
+          search_(search),
           // A damaged record may count more members than it has room for.
           count_(std::min<int>(record.getSD_NumMembers(), adapter_.maxMembersInRecord())),
           isDegraded_(unit.getDT_Status() == Unit::kDegraded),
@@ -103,17 +105,25 @@ public:
     }
 
 private:
+    /// A member's drive and chunk, which are in no tree yet.
+    struct Found {
+        Owned<VelkHardDrive> drive;
+        Owned<Chunk> chunk;
+        /// Whether it is only where the record says, and must wait.
+        bool isHeld = false;
+    };
+
     std::optional<int> findRebuildingMember(const ZyrDeviceFuncPage& task) const;
     void addMember(int index, const ZyrBasicStoredMember& entry);
-    VelkHardDrive* addDrive(int index, const ZyrBasicStoredMember& entry,
-                            EnumPhysicalDeviceState state);
-    bool belongsToArray(const VelkHardDrive& drive) const;
+    Found findDrive(int index, const ZyrBasicStoredMember& entry, EnumPhysicalDeviceState state);
+    bool belongsToArray(const VelkHardDrive& drive, int index) const;
     void judgeRebuild(int index, VelkHardDrive& drive);
     void takePartitions(int index, const VelkHardDrive& drive);
 
     VelkBasicLogicalDrive& array_;
     VelkAdapter& adapter_;
     ZyrMetaData& record_;
+    MemberSearch& search_;
     const int count_;
     const bool isDegraded_;
     const std::optional<int> rebuildingMember_;
@@ -130,48 +140,64 @@ std::optional<int> VelkBasicLogicalDrive::MemberBuilder::findRebuildingMember(
 }
 
 void VelkBasicLogicalDrive::MemberBuilder::addMember(int index, const ZyrBasicStoredMember& entry) {
-    switch (entry.getSM_State()) {
-        case ZyrStoredMember::kInService:
-            if (VelkHardDrive* drive = addDrive(index, entry, EnumPhysicalDeviceState::Online)) {
-                takePartitions(index, *drive);
-            }
-            break;
-        case ZyrStoredMember::kOutOfService:
-            if (VelkHardDrive* drive = addDrive(index, entry, EnumPhysicalDeviceState::Failed)) {
-                judgeRebuild(index, *drive);
-            }
-            break;
-        case ZyrStoredMember::kMissing: ++array_.numMissingMembers; break;
+    using enum EnumPhysicalDeviceState;
+    const std::uint16_t stored = entry.getSM_State();
+    if (stored == ZyrStoredMember::kMissing) {
+        ++array_.numMissingMembers;
+        return;
     }
+    const bool inService = stored == ZyrStoredMember::kInService;
+    if (!inService && stored != ZyrStoredMember::kOutOfService) return;
+
+    Found found = findDrive(index, entry, inService ? Online : Failed);
+    if (!found.drive) return;
+    // A held member may yet prove to be another drive, so it tells nothing of the partitions.
+    if (inService && !found.isHeld) takePartitions(index, *found.drive);
+    if (!inService) judgeRebuild(index, *found.drive);
+
+    if (found.isHeld) {
+        search_.held.emplace_back(array_, std::move(found.drive), std::move(found.chunk));
+        return;
+    }
+    Channel* channel = found.drive->getChannel();
+    array_.addChild(found.chunk.release());
+    channel->addChild(found.drive.release());
 }
 
-VelkHardDrive* VelkBasicLogicalDrive::MemberBuilder::addDrive(int index,
-                                                              const ZyrBasicStoredMember& entry,
-                                                              EnumPhysicalDeviceState state) {
+// The record's place is only where the member was when the record was written: a drive that has
+// moved since is found by what it says of itself. Where it says nothing and the record's place
+// holds another drive, or none, the member cannot be found.
+VelkBasicLogicalDrive::MemberBuilder::Found VelkBasicLogicalDrive::MemberBuilder::findDrive(
+    int index, const ZyrBasicStoredMember& entry, EnumPhysicalDeviceState state) {
+    using enum VelkHardDrive::Placing;
     const auto path = LDPathUtils::concat(array_.path_, {static_cast<std::uint8_t>(index)});
-    if (!path) return nullptr;
-    Channel* channel = adapter_.getChannel(entry.getPU_SCSIBusIndex());
-    auto drive = VelkHardDrive::build(&adapter_, channel, entry.getPU_Device(), 0, *path, state);
-    if (!drive) return nullptr;
+    if (!path) return {};
+    const VelkHardDrive::Place recorded{entry.getPU_SCSIBusIndex(), entry.getPU_Device()};
+    auto [drive, placing] =
+        VelkHardDrive::buildMember(adapter_, *path, recorded, search_.byTrueID, state);
+    const bool isMember = drive && belongsToArray(*drive, index);
+    if (placing == Nowhere || (placing == ByRecord && !isMember)) {
+        ++array_.numMissingMembers;
+        return {};
+    }
 
     const std::uint32_t blocks = entry.getPD_End() - entry.getPD_Start() + 1;
     const int group = array_.raidLevel == EnumRaidLevel::Raid10 ? index / kCopiesInMirror : 0;
-    auto chunk = makeChunk(*drive, entry.getPD_Start(), blocks, group);
-    if (!chunk || !belongsToArray(*drive)) return nullptr;
+    auto chunk = isMember ? makeChunk(*drive, entry.getPD_Start(), blocks, group) : nullptr;
+    if (!chunk) return {};
 
     drive->setLogicalPath(*path);
     drive->setArrayUniqueID(array_.arrayUniqueID_);
     drive->updateState(state);
-    array_.addChild(chunk.release());
-    VelkHardDrive* const member = drive.release();
-    channel->addChild(member);
-    return member;
+    return {std::move(drive), std::move(chunk), placing == ByRecord};
 }
 
-// Another drive may have taken the member's place on the bus.
-bool VelkBasicLogicalDrive::MemberBuilder::belongsToArray(const VelkHardDrive& drive) const {
+// The drive that the controller has at the member's path names the array and the place in it.
+bool VelkBasicLogicalDrive::MemberBuilder::belongsToArray(const VelkHardDrive& drive,
+                                                          int index) const {
     ZyrMetaData own = adapter_.blankMetaData();
-    return succeeded(drive.readMetaData(own)) && own.getSD_ArrayId() == record_.getSD_ArrayId();
+    return succeeded(drive.readMetaData(own)) && own.getSD_ArrayId() == record_.getSD_ArrayId() &&
+           own.getSD_MemberIndex() == index;
 }
 
 // The record calls a member that is being rebuilt out of service, just like a failed one.
@@ -201,7 +227,8 @@ void VelkBasicLogicalDrive::MemberBuilder::takePartitions(int index, const VelkH
     partitionsKnown_ = true;
 }
 
-Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::build(VelkAdapter* adapter, const Unit* unit) {
+Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::build(VelkAdapter* adapter, const Unit* unit,
+                                                          MemberSearch& search) {
     const std::optional<_LDTree> path = adapter->pathOf(unit->getDT_Path());
     if (!path) return nullptr;
 
@@ -211,8 +238,50 @@ Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::build(VelkAdapter* adapter, 
 
     const std::uint64_t blocks = blocksOfArray(*adapter, *unit, record);
     auto array = create(adapter, describe(*unit, *path, raidLevelOf(*unit), blocks), record);
-    if (array) MemberBuilder(*array, *unit, record, task).addMembers();
+    if (array) MemberBuilder(*array, *unit, record, task, search).addMembers();
     return array;
+}
+
+VelkBasicLogicalDrive::HeldMember::HeldMember(VelkBasicLogicalDrive& array,
+                                              Owned<VelkHardDrive> drive, Owned<Chunk> chunk)
+    : array_(&array),
+      drive_(std::move(drive)),
+      chunk_(std::move(chunk)),
+      position_(array.getChildCount()) {}
+
+VelkBasicLogicalDrive::HeldMember::HeldMember(HeldMember&&) noexcept = default;
+VelkBasicLogicalDrive::HeldMember& VelkBasicLogicalDrive::HeldMember::operator=(
+    HeldMember&&) noexcept = default;
+VelkBasicLogicalDrive::HeldMember::~HeldMember() = default;
+
+void VelkBasicLogicalDrive::settle(VelkAdapter& adapter, MemberSearch& search) {
+    if (search.held.empty()) return;
+    const auto placeOf = [](const VelkHardDrive& drive) {
+        return std::uint64_t{drive.getChannel()->getChannelID()} << 32 | drive.getDeviceID();
+    };
+    std::unordered_set<std::uint64_t> taken;
+    for (const VelkHardDrive* drive : adapter.descendants<VelkHardDrive>()) {
+        taken.insert(placeOf(*drive));
+    }
+
+    // Each array's held members come together and in member order, and go in among its chunks
+    // where they would have been.
+    const VelkBasicLogicalDrive* array = nullptr;
+    std::uint32_t admitted = 0;
+    for (HeldMember& member : search.held) {
+        if (member.array_ != array) {
+            array = member.array_;
+            admitted = 0;
+        }
+        if (!taken.insert(placeOf(*member.drive_)).second) {
+            ++member.array_->numMissingMembers;
+            continue;
+        }
+        Channel* channel = member.drive_->getChannel();
+        member.array_->addChild(member.chunk_.release(), member.position_ + admitted++);
+        channel->addChild(member.drive_.release());
+    }
+    search.held.clear();
 }
 
 Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::buildSingle(VelkAdapter* adapter,

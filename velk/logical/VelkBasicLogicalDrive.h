@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "RaidModel/Interface/logical/BasicLogicalDrive.h"
 #include "foundation/LDTree.h"
 #include "velk/VelkNode.h"
 
+class Chunk;
 class VelkAdapter;
 class VelkHardDrive;
 class ZyrDeviceConfigPage;
@@ -32,11 +34,43 @@ public:
         std::uint16_t reportedBus = 0;
     };
 
+    /// A member whose drive did not say where it is, which was found where its array's record
+    /// says. It waits until the build has put every other drive of the controller in the tree:
+    /// another drive may be at that place now.
+    class HeldMember {
+    public:
+        HeldMember(VelkBasicLogicalDrive& array, Owned<VelkHardDrive> drive, Owned<Chunk> chunk);
+        HeldMember(HeldMember&&) noexcept;
+        HeldMember& operator=(HeldMember&&) noexcept;
+        ~HeldMember();
+
+    private:
+        friend class VelkBasicLogicalDrive;
+
+        VelkBasicLogicalDrive* array_;
+        Owned<VelkHardDrive> drive_;
+        Owned<Chunk> chunk_;
+        /// Among the array's chunks, when it was held.
+        std::uint32_t position_;
+    };
+
+    /// How the arrays of one controller find their members, and those that wait.
+    struct MemberSearch {
+        /// By the drive's ID on the bus, as on SCSI and SATA controllers; else by its SAS address.
+        bool byTrueID = false;
+        std::vector<HeldMember> held{};
+    };
+
     using BasicLogicalDrive::build;
-    /// Builds an array, and adds its member drives to their channels. Null if its metadata cannot
-    /// be read. The caller adds it to the controller's configuration.
-    static Owned<VelkBasicLogicalDrive> build(VelkAdapter* adapter,
-                                              const ZyrDeviceConfigPage* unit);
+    /// Builds an array, and adds the member drives that are where they say to their channels; the
+    /// others wait in `search`. Null if its metadata cannot be read. The caller adds it to the
+    /// controller's configuration.
+    static Owned<VelkBasicLogicalDrive> build(VelkAdapter* adapter, const ZyrDeviceConfigPage* unit,
+                                              MemberSearch& search);
+    /// Once every drive but the held members is in the tree: a held member whose place another
+    /// drive has is missing, and the others join their arrays and channels. A drive is listed
+    /// once.
+    static void settle(VelkAdapter& adapter, MemberSearch& search);
     /// The same for a configured single drive that is in the tree already. Without its metadata it
     /// only lacks a name.
     static Owned<VelkBasicLogicalDrive> buildSingle(VelkAdapter* adapter, VelkHardDrive* drive,
