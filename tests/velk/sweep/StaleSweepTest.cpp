@@ -16,7 +16,8 @@
 // controller, their slots, or both, on SAS, SATA and parallel SCSI, each with an enclosure that
 // holds every drive. The call names the drives where the tree shows them; the fresh call, where
 // they are now. The fresh build after the move must list each drive once, at its place now, and
-// each array's members under it in their order.
+// each array's members under it in their order; and the fresh call must do its work, for a move
+// takes nothing from what a user may do with the drives.
 
 #include <algorithm>
 #include <functional>
@@ -41,9 +42,18 @@ using enum EnumRaidLevel;
 /// Of drives among the common storage's, d0 to d10.
 using Indices = std::vector<int>;
 
-/// A poll answers 0 when a reaction is refused, and goes on; an identify that finds the drive in
-/// no slot answers a failure.
-enum Otherwise { kOnlyByARefusal, kPollGoesOn, kIdentifyFails };
+/// What sets an operation apart, as flags.
+enum Trait : unsigned {
+    /// A poll answers 0 when a reaction is refused, and goes on.
+    kPolls = 1,
+    /// An identify that finds the drive in no slot answers a failure and lights nothing.
+    kLights = 2,
+    /// On SATA and SCSI it puts each drive's record back through the port that the record was
+    /// saved from: a record whose port now holds another drive is a failure (-9).
+    kRestoresByPort = 4,
+    /// It runs on SATA where no case names a bus, and on SAS otherwise.
+    kOnSata = 8,
+};
 
 /// One operation, and what the hardware may have become behind its back.
 struct Operation {
@@ -63,10 +73,8 @@ struct Operation {
     /// The drives that it reads or writes, as indices of the common storage's, the one that
     /// matters most first: those that trade places with another are drawn from them.
     Indices touches;
-    /// How else it may leave everything as it was.
-    Otherwise otherwise = kOnlyByARefusal;
-    /// Where no case names a bus.
-    Interface interface = Interface::Sas;
+    /// Of Trait.
+    unsigned traits = 0;
 };
 
 /// What an address names.
@@ -266,7 +274,8 @@ protected:
 
     void SetUp() override {
         const Bus* bus = GetParam().bus;
-        controller.interface = bus ? bus->interface : operation().interface;
+        const bool onSata = operation().traits & kOnSata;
+        controller.interface = bus ? bus->interface : onSata ? Interface::Sata : Interface::Sas;
         if (bus) bus->enclose(*this);
         operation().arrange(*this);
         rebuild();
@@ -376,7 +385,16 @@ std::string StaleSweep::onFreshTree() {
     rebuild();
     keepPlaces();
     expectListedAsTheyAre();
-    return joined(call());
+    const std::vector<std::string> lines = call();
+    if (const Move* move = GetParam().move) {
+        // A move takes nothing from what a call can do on a fresh tree, but a restore's records
+        // that go back by their ports to drives that have left them.
+        const bool strayed = (operation().traits & kRestoresByPort) && move->places &&
+                             GetParam().bus->interface != Interface::Sas;
+        EXPECT_EQ(lines.front(), PrintToString(Ret(strayed ? Ret::kGeneralFailure : Ret::kSuccess)))
+            << "on a fresh tree after the move";
+    }
+    return joined(lines);
 }
 
 void StaleSweep::onStaleTree(const std::string& fresh) {
@@ -399,8 +417,8 @@ void StaleSweep::onStaleTree(const std::string& fresh) {
     const std::string refusal = PrintToString(badParameter(Refusal::DriveInUse));
     if (answer == refusal && unchanged && !wrote_) return held("refused");
     if (answer.starts_with("{return -5,") && unchanged) return held("a request failed");
-    if (operation().otherwise == kPollGoesOn && unchanged) return held("the reaction refused");
-    if (operation().otherwise == kIdentifyFails && answer.starts_with("{return -2,") && unchanged &&
+    if ((operation().traits & kPolls) && unchanged) return held("the reaction refused");
+    if ((operation().traits & kLights) && answer.starts_with("{return -2,") && unchanged &&
         !wrote_) {
         return held("found in no slot");
     }
@@ -685,26 +703,26 @@ const Operation kOperations[] = {
     // Onto the free drives, which the tree shows all of after the wipe: it has no array to be made
     // anew. On SATA and SCSI the snapshot holds every drive's record, on SAS the arrays and spares.
     {"RestoreArrays", saveArraysAndWipe, [](Sweep& s) { return s.restore(); }, mirrorMembers,
-     noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 7}},
+     noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 7}, kRestoresByPort},
     {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, mirrorMembers,
-     noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 2, 7}},
+     noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 2, 7}, kRestoresByPort},
     // Over the configuration as it stands.
     {"RestoreDrives", [](Sweep& s) { s.save(); }, [](Sweep& s) { return s.restore(); },
-     mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, kOnlyByARefusal, Interface::Sata},
+     mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, kRestoresByPort | kOnSata},
 
     // The lights of the slots that hold the drives, as the enclosures have them now. A drive is
     // lit whatever it is for, and an array's drives whatever array they make.
     {"IdentifyDrive", asItIs, [](Sweep& s) { return identifyOn(s, s.at(*s.d[3])); }, firstFreeDrive,
-     noArray, kDisk, kAll & ~kMadeAnew, Indices{3}, kIdentifyFails},
+     noArray, kDisk, kAll & ~kMadeAnew, Indices{3}, kLights},
     {"IdentifyArray", asItIs, [](Sweep& s) { return identifyOn(s, s.at(s.mirror)); }, mirrorMembers,
-     theMirror, 0, kAll, Indices{0, 1}, kIdentifyFails},
+     theMirror, 0, kAll, Indices{0, 1}, kLights},
 
     // Where the mirror's own spare has become a global one, the stale poll finds it no longer the
     // mirror's and puts the other global spare to work, which is as sound as the fresh poll's
     // choice but not the same: that kind is left out.
     {"PollActivatesSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
      [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn,
-     Indices{2, 0, 1, 7}, kPollGoesOn},
+     Indices{2, 0, 1, 7}, kPolls},
     // The firmware asks for an initialisation and a verify of the mirror.
     {"PollReactions",
      [](Sweep& s) {
@@ -713,7 +731,7 @@ const Operation kOperations[] = {
          }
      },
      [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2},
-     kPollGoesOn},
+     kPolls},
 };
 
 TEST_P(StaleSweep, RefusesOrDoesAsOnAFreshTree) {
