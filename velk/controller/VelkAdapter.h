@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -149,6 +150,15 @@ public:
     bool getDeviceDef(std::uint32_t channel, std::uint32_t device, std::uint32_t lun,
                       ZyrDeviceDef& record) const;
 
+    /// Reads the SAS form of the controller's device list at `listPath` (its channel unit's),
+    /// slice by slice, and hands each record to `take`. False if the first slice cannot be read; a
+    /// later one that fails ends the list. The path is kept for readDeviceDefsAgain().
+    bool readSASDeviceDefs(const _LDTree& listPath,
+                           const std::function<void(const ZyrDeviceDef&)>& take);
+    /// The same, at the path that the build read the list at: the devices' places now. False
+    /// before a build has read one.
+    bool readDeviceDefsAgain(const std::function<void(const ZyrDeviceDef&)>& take) const;
+
     /// How many units a portion of the controller's list holds; 0 when the list comes whole.
     unsigned getUnitsPerPage() const { return unitsPerPage_; }
 
@@ -235,5 +245,6 @@ private:
     std::int32_t numSpannedArrays_ = 0;
     AdapterFeatures* featureTable_ = nullptr;
     std::unordered_map<std::uint64_t, ZyrDeviceDef> deviceDefs_;
+    std::optional<_LDTree> deviceListPath_;
     ShMem eventStore_;
 };

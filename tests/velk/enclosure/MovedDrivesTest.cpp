@@ -122,6 +122,31 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
+// Each port of these controllers is wired to one slot, so a drive that goes to another port goes
+// to its slot. The controller's list of devices gives the ports, once for all the members.
+TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+    controller.interface = Interface::SataOnSas;
+    const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
+    use(Kind::SES2);
+    const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
+
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
+    EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
+
+    controller.fail({Op::DeviceList});
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), HasCode(-2)) << "its port is not known";
+    EXPECT_THAT(litSlots(), IsEmpty());
+}
+
 // Each enclosure is read once for all the members, not once for each.
 TEST_F(MovedDrives, ALogicalDriveLightsTheSES2SlotsOfItsMembersNow) {
     const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
