@@ -184,6 +184,24 @@ TEST_F(MovedDrives, TheHousekeepingShowsEachStateInTheSlotThatHoldsTheDriveNow) 
     EXPECT_THAT(controller.requests(Op::Rescan), IsEmpty()) << "every slot still holds a drive";
 }
 
+// The drive that is being identified keeps its hold when a build finds it at another port, and the
+// other drive is not held: its slot shows its state, and the identify ends on the drive it lit.
+TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) {
+    use(Kind::Safte);
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    controller.tradePlaces(*disks[0], *disks[1]);
+    build();
+
+    poll();
+    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
+}
+
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
     controller.failDisk(*disks[0]);
     use(Kind::SES);
