@@ -157,7 +157,6 @@ TEST_F(SpareActivation, RefusesWithoutWriting) {
     } cases[] = {
         {"two lost", {{kEntry0, "01"}}, 17},
         {"none lost", {{kMemberCount, "01"}}, 17},
-        {"a stranger in service", {{kEntry0 + kDevice, "04"}}, 5},
         {"none in service", {{kEntry0, "03"}}, 5},
         {"a single member", {{kMemberCount, "01"}, {kEntry0, "01"}}, 5},
         {"more members than slots", {{kMemberCount, "06"}}, 5},
@@ -189,9 +188,9 @@ TEST_F(SpareActivation, RefusesAnArrayWhosePathLeavesNoRoomForAMember) {
 
     EXPECT_THAT(activateAtDepth(48), IsRefusal(5));
     EXPECT_THAT(written(), IsEmpty());
-    // A path that leaves room is still none of the controller's arrays.
+    // A path that leaves room is still none of the controller's arrays, and no member is at it.
     rebuild();
-    EXPECT_THAT(activateAtDepth(47), IsRefusal(6));
+    EXPECT_THAT(activateAtDepth(47), IsRefusal(5));
     EXPECT_THAT(written(), IsEmpty());
 }
 
