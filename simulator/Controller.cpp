@@ -114,11 +114,16 @@ void Controller::tradePlaces(Disk& a, Disk& b) {
         queueEvent({array.path() / static_cast<std::uint8_t>(member - array.members.begin()),
                     Event::kDevice, Event::kMovedMember});
     }
+    if (interface == Interface::SataOnSas) swapSlots(a, b);
 }
 
 void Controller::tradeSlots(Disk& a, Disk& b) {
     const auto held = lock();
     if (&a == &b) throw std::logic_error("a disk cannot trade slots with itself");
+    swapSlots(a, b);
+}
+
+void Controller::swapSlots(Disk& a, Disk& b) {
     forEachSlot([&](Disk*& slot) {
         if (slot == &a) {
             slot = &b;

@@ -66,7 +66,8 @@ public:
     /// As an operator re-cables two disks: they trade channel, ID and port, so that each is listed
     /// and addressed by place where the other was. Their units go with them, and so do their places
     /// in arrays, as the firmware follows a drive; each member raises MovedMember. The records on
-    /// the disks keep the places they were written with. Their slots stay theirs.
+    /// the disks keep the places they were written with. Their slots stay theirs, but on a
+    /// SATA-on-SAS controller, where each port is wired to one slot, they trade slots too.
     void tradePlaces(Disk& a, Disk& b);
     /// As an operator swaps two disks between the bays of their enclosures: each sits in the
     /// other's slot, in every enclosure that holds either. Their places on the controller stay.
@@ -142,6 +143,7 @@ private:
     void saveRecord(const Array& array);
     void endTask(Array& array, Event::Code code);
     void rebuildOnSpares();
+    void swapSlots(Disk& a, Disk& b);
     /// Every enclosure slot, empty ones too, as the disk that it holds.
     void forEachSlot(const std::function<void(Disk*&)>& visit);
 

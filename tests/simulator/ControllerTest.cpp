@@ -212,6 +212,12 @@ TEST_F(SimulatedController, DisksThatTradePlacesKeepTheirUnitsArraysAndRecords) 
     EXPECT_EQ(enclosure.slot(1).disk, disks[1]);
     EXPECT_EQ(controller.findDevice(0, 2), disks[1]);
     EXPECT_THAT(drainEventCodes(), testing::IsEmpty());
+
+    controller.interface = Interface::SataOnSas;  // each port is wired to one slot
+    controller.tradePlaces(*disks[1], *disks[2]);
+    EXPECT_EQ(disks[1]->port, 1);
+    EXPECT_EQ(enclosure.slot(0).disk, disks[1]);
+    EXPECT_EQ(enclosure.slot(1).disk, disks[2]);
 }
 
 }  // namespace

@@ -185,6 +185,26 @@ TEST_P(BuildAfterMoves, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNoth
     }
 }
 
+// The entries of an array's record keep the places that its members had when it was written; after
+// two members traded places, each still gets the record with its own index in the array.
+TEST_P(BuildAfterMoves, LetASpareOperationWriteEachMemberItsOwnIndexAfterMembersTradedPlaces) {
+    controller.removeSpare(*disks[7]);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    rebuild();
+    const auto expectIndexes = [&] {
+        for (std::uint16_t index : {0, 1}) {
+            EXPECT_EQ(get(mirror->members[index].disk->metadata, record::kMemberIndex), index);
+        }
+    };
+
+    EXPECT_THAT(lib.createDedicatedSpare(addrOf(*disks[8]), {addrOf(*mirror)}), IsSuccess());
+    expectIndexes();
+    rebuild();
+    EXPECT_THAT(lib.deleteSpare(addrOf(*disks[8])), IsSuccess());
+    expectIndexes();
+    EXPECT_EQ(disks[8]->role, Role::Free);
+}
+
 INSTANTIATE_TEST_SUITE_P(, BuildAfterMoves,
                          testing::Values(Interface::Scsi, Interface::Sata, Interface::Sas,
                                          Interface::SataOnSas),

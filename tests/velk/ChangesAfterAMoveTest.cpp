@@ -112,26 +112,85 @@ INSTANTIATE_TEST_SUITE_P(ScsiAndSata, PortsMoved, Values(Interface::Scsi, Interf
 
 class MovedOnSas : public ChangesAfterAMove {
 protected:
+    using Places = std::vector<Addr>;
+
     MovedOnSas() : ChangesAfterAMove(Interface::Sas) {}
+
+    /// Where each drive is now: d[0] to d[7], then the three more.
+    Places places() const {
+        Places places;
+        for (const Disks* disks : {&d, &more}) {
+            for (const sim::Disk* disk : *disks) places.push_back(addrOf(*disk));
+        }
+        return places;
+    }
+
+    std::vector<sim::Bytes> allRecords() const {
+        std::vector<sim::Bytes> all = records();
+        for (const sim::Disk* disk : more) all.push_back(disk->metadata);
+        return all;
+    }
+
+    static LogicalDriveSpec mirrorAt(const Addr& first, const Addr& second) {
+        LogicalDriveSpec spec(Raid1, EnumStripeSize::KiB64, "Data");
+        for (const Addr& member : {first, second}) {
+            spec.addChunk(member.getChannelID(), member.getDeviceID(), 0, 1000, 0,
+                          EnumChunkType::Data);
+        }
+        return spec;
+    }
+
+    const Disks more = controller.addDisks(3, {.blocks = 0x200000});
 };
 
-// Where the port path is the unit's path, it follows the drive, and nothing more is asked.
-TEST_F(MovedOnSas, AChangeFollowsTheDriveAndAsksNoMore) {
-    rebuild();
-    const Addr global = addrOf(*d[2]), free = addrOf(*d[4]);
-    const sim::Bytes member = d[0]->metadata;
-    controller.tradePlaces(*d[2], *d[0]);
+// Where a drive's port is its unit, the port follows the drive and proves nothing of its ID. But a
+// record names drives by the tree's channel and ID: the controller would build a new array of the
+// drives that now have those IDs, or describe a spare by another drive's place.
+TEST_F(MovedOnSas, AChangeRefusesADriveListedAtAnotherPlaceAndSucceedsOnAFreshTree) {
+    const auto role = [](const sim::Disk* disk) { return disk->role; };
+    // Each case has drives of its own, for the call on the fresh tree changes them.
+    const struct {
+        const char* what;
+        sim::Disk* traded[2];
+        std::function<Ret(const Places&)> call;
+        std::function<bool()> isDone;
+    } cases[] = {
+        {"a mirror made after two free drives traded IDs",
+         {d[4], d[5]},
+         [&](const Places& at) { return create(mirrorAt(at[4], at[5])); },
+         [&] {
+             return role(d[4]) == sim::Role::Member &&
+                    controller.findArray(d[4]->arrayId)->members[1].disk == d[5];
+         }},
+        {"a global spare deleted after it traded IDs with a free drive",
+         {d[2], more[2]},
+         [&](const Places& at) { return lib.deleteSpare(at[2]); },
+         [&] { return role(d[2]) == sim::Role::Free && d[2]->metadata == kZeros; }},
+        {"a global spare made after two free drives traded IDs",
+         {more[0], more[1]},
+         [&](const Places& at) { return lib.createGlobalSpare(at[8]); },
+         [&] {
+             return role(more[0]) == sim::Role::Spare &&
+                    get(more[0]->metadata, sim::le16(kEntry0 + kDevice)) ==
+                        static_cast<std::uint64_t>(more[0]->id);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        const Places asBuilt = places();
+        controller.tradePlaces(*c.traded[0], *c.traded[1]);
+        const std::vector<sim::Bytes> held = allRecords();
 
-    EXPECT_THAT(lib.deleteSpare(global), IsSuccess());
-    EXPECT_EQ(d[2]->metadata, kZeros);
-    EXPECT_EQ(d[2]->role, sim::Role::Free);
-    EXPECT_EQ(d[0]->metadata, member);
-    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
+        EXPECT_THAT(c.call(asBuilt), IsRefusal(6));
+        EXPECT_THAT(written(), IsEmpty());
+        EXPECT_EQ(allRecords(), held);
 
-    controller.tradePlaces(*d[4], *d[5]);
-    EXPECT_THAT(lib.createGlobalSpare(free), IsSuccess());
-    EXPECT_EQ(d[4]->role, sim::Role::Spare);
-    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
+        rebuild();
+        EXPECT_THAT(c.call(places()), IsSuccess());
+        EXPECT_TRUE(c.isDone());
+        EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
+    }
 }
 
 // What the record at the port says counts too: a port may reach a spare whose unit is elsewhere.

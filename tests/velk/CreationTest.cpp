@@ -239,15 +239,14 @@ TEST_F(Creation, AFailureStopsThereAndLeavesBlockedOnlyWhatIsBeingInitialised) {
     using enum Op;
     const Ops steps{Block,       Block,    WriteMetadata, WriteMetadata, DefineLogicalDevice,
                     DefineArray, SetCache, Block,         Initialise,    SetPriority};
-    // Until the controller has the records, a failure writes back what the members held.
-    const Ops both{Unblock, Unblock};
+    // Until the controller has the array, a failure writes back what the members held.
     const Ops restored{WriteMetadata, WriteMetadata, Unblock, Unblock};
     const struct {
         int failing;
         std::uint32_t step;
         Ops afterwards;
     } cases[] = {
-        {3, 20, restored}, {4, 20, restored}, {5, 30, restored}, {6, 40, both},
+        {3, 20, restored}, {4, 20, restored}, {5, 30, restored}, {6, 40, restored},
         {7, 0, {}},        {8, 0, {}},        {9, 0, {Unblock}}, {10, 0, {}},
     };
     for (const auto& c : cases) {
@@ -302,6 +301,23 @@ TEST_F(Creation, SendsNothingToAPathThatTheControllerGaveTooLong) {
     EXPECT_EQ(ret.getUnsignedReturn(), 40u);
     EXPECT_THAT(controller.requests(Op::DefineArray), IsEmpty());
     EXPECT_FALSE(d[0]->blocked);
+}
+
+// A definition whose answer is lost on its way back may have been carried out: the members keep
+// the records of the array that the controller has, and a new build shows it.
+TEST_F(Creation, KeepsTheRecordsOfAnArrayThatTheControllerMadeThoughItsAnswerWasLost) {
+    rebuild();
+    controller.alter({Op::DefineArray},
+                     [](const Request&, Reply& reply) { reply = sim::ioctlError(EIO); });
+    const Ret ret = create(specOf(Raid1, {d[0], d[1]}));
+    EXPECT_THAT(ret, HasCode(-4));
+    EXPECT_EQ(ret.getUnsignedReturn(), 40u);
+    ASSERT_EQ(controller.arrays().size(), 1u);
+    const std::uint32_t id = controller.arrays()[0]->id();
+    for (const sim::Disk* member : {d[0], d[1]}) {
+        EXPECT_EQ(member->role, sim::Role::Member);
+        EXPECT_EQ(get(member->metadata, le32(0x24)), id);  // the array ID
+    }
 }
 
 TEST_F(Creation, LeavesTheHostsRandomNumbersAlone) {

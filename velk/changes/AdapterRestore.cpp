@@ -8,11 +8,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/Buffer.h"
+#include "foundation/LDPathUtils.h"
 #include "foundation/LogicalDriveSpec.h"
 #include "foundation/log/Log.h"
 #include "transport/tasks/ZyrSetPriority.h"
@@ -403,7 +405,7 @@ public:
         }
         if (record_.getSD_SpareCnt() != 0) return "its array's record counts a spare already";
         if (!hasSpareSlot()) return "its array's record has no room for a spare";
-        return findMembers();
+        return findMembers(array->path);
     }
 
     /// The size of the largest member, which the spare must have at least.
@@ -463,26 +465,45 @@ private:
         return slot <= adapter_.maxMembersInRecord() && record_.getStoredMember(slot) && !holdsSize;
     }
 
-    // Those in service get the new record, and each must hold the array's record now.
-    std::string findMembers() {
+    // Those in service get the new record, and each must hold the array's record now. Where the
+    // tree has the array, the member of entry i is the one at its path and i, which follows a
+    // member that moved, and it is confirmed at its port before it is read; an entry keeps the
+    // place that the member had when the record was written. An array that this restore made has
+    // its members among the tree's free drives, at the places that its records were just written
+    // with.
+    std::string findMembers(const _LDTree& arrayPath) {
         const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter_);
+        std::vector<std::pair<int, VelkHardDrive*>> found;
         for (int index = 0; index < record_.getSD_NumMembers(); ++index) {
             const RecordEntry entry = getEntry(record_, index);
             if (entry.state != ZyrStoredMember::kInService) continue;
-            const auto drive = std::ranges::find_if(
-                drives, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+            const std::optional<_LDTree> memberPath =
+                LDPathUtils::concat(arrayPath, {static_cast<std::uint8_t>(index)});
+            auto drive = std::ranges::find(drives, memberPath, &VelkHardDrive::getLogicalPath);
+            if (drive != drives.end()) {
+                confirmation_.asInTree(**drive);
+            } else {
+                drive = std::ranges::find_if(
+                    drives, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+            }
             if (drive == drives.end()) {
                 return text("member %d of its array is not in the tree", index);
             }
+            found.emplace_back(index, *drive);
+        }
+        if (Ret ret = confirmation_.check(); failed(ret)) {
+            return failureOf("confirming the members of its array", ret);
+        }
 
+        for (const auto& [index, drive] : found) {
             ZyrMetaData held = adapter_.blankMetaData();
-            if (Ret ret = (*drive)->readMetaData(held); failed(ret)) {
+            if (Ret ret = drive->readMetaData(held); failed(ret)) {
                 return failureOf(text("reading member %d", index).c_str(), ret);
             }
             if (!held.hasOwnSignature() || held.getSH_SpareFlag() || held.getSD_ArrayId() != id_) {
                 return text("member %d of its array holds another record", index);
             }
-            members_.push_back({*drive, index, held});
+            members_.push_back({drive, index, held});
         }
         return members_.empty() ? "its array has no member in service" : "";
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RaidModel/Interface/channel/Channel.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/Records.h"
@@ -135,6 +136,8 @@ Ret Confirmation::readUnits() {
                  .uniqueID = unit.getDT_UniqueId(),
                  .accessType = unit.getDT_AccessType(),
                  .status = unit.getDT_Status(),
+                 .reportedBus = unit.getDT_ReportedBus(),
+                 .reportedID = unit.getDT_ReportedId(),
                  .blocks = adapter_.blockCount(unit.getDT_nBlocks(), unit.getDT_nBlocksHigh())});
         });
     // Without the whole list, a unit that is missing from it proves nothing.
@@ -166,6 +169,8 @@ Ret Confirmation::checkDrive(Claim& claim) {
     if (claim.purpose == Purpose::MemberIfReadable) return checkMember(claim);
 
     const Unit* unit = unitAt(drive.getLogicalPath());
+    const bool isUnitOfItsOwn = isSpare(drive) || drive.isConfiguredSingle() || !isMember(drive);
+    if (isUnitOfItsOwn && unit && !isListedAtItsPlace(*unit, drive)) return disagreement();
     if (isSpare(drive)) {
         claim.confirmed = unit && unit->accessType == Page::kSpare &&
                           unit->uniqueID == drive.getArrayUniqueID() &&
@@ -191,6 +196,16 @@ std::optional<bool> Confirmation::portReachesUnit(const VelkHardDrive& drive) co
     const std::optional<std::uint32_t> trueID = adapter_.trueIDAt(drive.getLogicalPath());
     if (!trueID) return std::nullopt;
     return *trueID == port.element(port.count() - 1);
+}
+
+// On SAS a drive's paths are one and follow the drive, so its port proves nothing of its place.
+// But the records that a change writes name a drive by the tree's channel and ID, and by those the
+// controller would take another drive into an array, or find none. There the unit is listed by the
+// drive's own place; on SCSI and SATA it may name another drive's ID, and the port is proved
+// instead.
+bool Confirmation::isListedAtItsPlace(const Unit& unit, const VelkHardDrive& drive) {
+    return !isOnSAS(drive) || (unit.reportedBus == drive.getChannel()->getChannelID() &&
+                               unit.reportedID == drive.getDeviceID());
 }
 
 Ret Confirmation::checkFree(Claim& claim, const Unit* unit) {

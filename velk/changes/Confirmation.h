@@ -28,7 +28,9 @@ class VelkHardDrive;
 /// every drive named whose two paths differ, check() first asks the controller for the ID on the
 /// bus of the drive at the logical path, and takes the drive only if its port has that ID: after
 /// drives traded ports, the port may reach another drive, which must not be read as this one's or
-/// written. Where the paths are one, as on SAS, this costs nothing.
+/// written. Where the paths are one, as on SAS, this costs nothing; there a drive's record is
+/// reached by its unit, but the records that a change writes name drives by the tree's channel and
+/// ID, so a free disk, a spare or a single drive is taken only if its unit is listed at that place.
 ///
 ///     Confirmation confirmation(controller());
 ///     confirmation.logicalDrive(*this);
@@ -101,6 +103,8 @@ private:
         std::uint32_t uniqueID = 0;
         std::uint8_t accessType = 0;
         std::uint16_t status = 0;
+        std::uint16_t reportedBus = 0;
+        std::uint16_t reportedID = 0;
         std::uint64_t blocks = 0;
     };
 
@@ -121,6 +125,8 @@ private:
     /// Whether the drive's port reaches the drive that the controller has at its logical path.
     /// None if the controller names no drive there.
     std::optional<bool> portReachesUnit(const VelkHardDrive& drive) const;
+    /// Whether the controller lists the drive's own unit by the channel and ID that the tree has.
+    static bool isListedAtItsPlace(const Unit& unit, const VelkHardDrive& drive);
     Ret checkFree(Claim& claim, const Unit* unit);
     Ret checkMember(Claim& claim);
     bool isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "RaidModel/Interface/channel/Channel.h"
 #include "velk/changes/Refusal.h"
+#include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 
@@ -15,6 +17,12 @@ bool isMember(const VelkHardDrive& drive) {
 
 bool isSpare(const VelkHardDrive& drive) {
     return drive.getState() == EnumPhysicalDeviceState::HotSpare;
+}
+
+bool isOnSAS(const VelkHardDrive& drive) {
+    const Channel* channel = drive.getChannel();
+    return channel->getChannelType() == EnumChannelType::SAS ||
+           channel->isInstanceOf(VelkSataOnSASChannel::kTypeName);
 }
 
 // The coerced size bounds what an array may use, the whole size where the reserved sectors lie.

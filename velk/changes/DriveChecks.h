@@ -13,6 +13,11 @@ bool isMember(const VelkHardDrive& drive);
 
 bool isSpare(const VelkHardDrive& drive);
 
+/// Whether the drive sits on a SAS controller's channel, SAS or SATA: there its unit is listed by
+/// the drive's own channel and ID, and its record is reached by its unit. On SCSI and SATA
+/// controllers a unit may report another drive's ID, and the record lies behind the drive's port.
+bool isOnSAS(const VelkHardDrive& drive);
+
 /// Whether `blocks` sectors from `firstBlock` lie on the drive, within the sectors that a record
 /// can address, and clear of the sectors reserved at either end, which hold the drive's record.
 bool holdsExtent(const VelkHardDrive& drive, std::uint64_t firstBlock, std::uint64_t blocks);

@@ -2,6 +2,7 @@
 
 #include "velk/changes/LogicalDriveCreation.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -172,6 +173,16 @@ Ret applyWriteCache(VelkAdapter& adapter, const _LDTree& path, EnumLogicalDriveC
     return ZyrDriveCacheSettings(adapter.getAdapterID(), path, mode).send();
 }
 
+// A definition that failed on its way may still have been carried out, and the records must stay
+// where the controller has the array. Where the controller cannot tell, they stay too.
+bool mayHaveArray(VelkAdapter& adapter, std::uint32_t arrayID) {
+    Confirmation units(adapter);
+    if (failed(units.check())) return true;
+    return std::ranges::any_of(units.unitsWith(arrayID), [](const Confirmation::ListedUnit& unit) {
+        return unit.kind == Confirmation::UnitKind::Array;
+    });
+}
+
 bool asksForInitialisation(const LogicalDriveSpec& spec) {
     const EnumInitMethod method = spec.getInitMethod();
     return method == EnumInitMethod::Normal || method == EnumInitMethod::Alternate;
@@ -192,7 +203,8 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
     MembersBlock block(adapter, members);
     if (!block.taken()) return badParameter(Refusal::BlockFailed);
 
-    // Until the controller has taken the records, a failure gives the members back as they were.
+    // Until the controller has taken the records, a failure gives the members back as they were:
+    // left behind, they would make an array of them at the next rescan.
     const ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
     if (Ret ret = writeRecords(members, record); failed(ret)) {
         confirmation.restoreRecords();
@@ -204,7 +216,10 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
                             ? defineSingleDrive(*members.front(), newPath)
                             : defineArray(adapter, members, spec, record, newPath);
     if (failed(defined)) {
-        if (defined.getUnsignedReturn() == kDefineDevice) confirmation.restoreRecords();
+        if (defined.getUnsignedReturn() == kDefineDevice ||
+            !mayHaveArray(adapter, record.getSD_ArrayId())) {
+            confirmation.restoreRecords();
+        }
         return defined;
     }
     block.keep();

@@ -40,25 +40,16 @@ bool readParallelRecords(VelkAdapter& adapter, const ZyrAdapterConfigPage& unit)
 /// The same for a list that comes in slices. None if the first cannot be read; a later one that
 /// fails ends the list.
 std::optional<ChannelSet> readSASRecords(VelkAdapter& adapter, const ZyrAdapterConfigPage& unit) {
-    constexpr unsigned kPerSlice = ZyrAdapterPhysDevicePage::kMaxSASDevices;
-    constexpr unsigned kMaxRecords = kPerSlice * (UINT8_MAX + 1);
-
     const std::optional<_LDTree> path = adapter.pathOf(unit.getAT_Path());
     if (!path) return std::nullopt;
-    ZyrAdapterPhysDevicePage list(adapter.getAdapterID(), *path, 0);
-    if (!list.isCommandOK()) return std::nullopt;
 
     ChannelSet inUse;
-    ZyrDeviceDef record;
-    const unsigned count = std::min<unsigned>(list.getPhysDevCount(), kMaxRecords);
-    for (unsigned i = 0; i < count && list.isCommandOK(); ++i) {
-        if (i > 0 && i % kPerSlice == 0) list.getPage(i / kPerSlice);
-        if (!list.getSASDevice(i % kPerSlice, record)) continue;
-
+    const bool read = adapter.readSASDeviceDefs(*path, [&](const ZyrDeviceDef& record) {
         adapter.addDeviceDef(record);
         const std::size_t channelID = record.getSD_Channel();
         if (channelID < inUse.size()) inUse.set(channelID);
-    }
+    });
+    if (!read) return std::nullopt;
     return inUse;
 }
 

@@ -7,6 +7,7 @@
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/task/Progress.h"
 #include "RaidModel/Interface/xml/XmlFields.h"
+#include "transport/config/ZyrAdapterPhysDevicePage.h"
 #include "transport/identity/ZyrGetTrueID.h"
 #include "transport/metadata/ZyrMetaData.h"
 #include "transport/metadata/ZyrReadMetaData.h"
@@ -192,6 +193,28 @@ ZyrMetaData VelkAdapter::blankMetaData() const {
 Ret VelkAdapter::readArrayMetaData(const _LDTree& path, ZyrMetaData& record) const {
     return ZyrReadMetaData(getAdapterID(), path, getReservedSectorLayoutSize())
         .readFromArray(record);
+}
+
+bool VelkAdapter::readSASDeviceDefs(const _LDTree& listPath,
+                                    const std::function<void(const ZyrDeviceDef&)>& take) {
+    deviceListPath_ = listPath;
+    return readDeviceDefsAgain(take);
+}
+
+bool VelkAdapter::readDeviceDefsAgain(const std::function<void(const ZyrDeviceDef&)>& take) const {
+    constexpr unsigned kPerSlice = ZyrAdapterPhysDevicePage::kMaxSASDevices;
+    constexpr unsigned kMaxRecords = kPerSlice * (UINT8_MAX + 1);
+    if (!deviceListPath_) return false;
+
+    ZyrAdapterPhysDevicePage list(getAdapterID(), *deviceListPath_, 0);
+    if (!list.isCommandOK()) return false;
+    ZyrDeviceDef record;
+    const unsigned count = std::min<unsigned>(list.getPhysDevCount(), kMaxRecords);
+    for (unsigned i = 0; i < count && list.isCommandOK(); ++i) {
+        if (i > 0 && i % kPerSlice == 0) list.getPage(i / kPerSlice);
+        if (list.getSASDevice(i % kPerSlice, record)) take(record);
+    }
+    return true;
 }
 
 std::optional<std::uint32_t> VelkAdapter::trueIDAt(const _LDTree& path) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -153,6 +154,15 @@ public:
     bool findDeviceDef(std::uint32_t worldWideID0, std::uint32_t worldWideID1,
                        ZyrDeviceDef& record) const;
 
+    /// Reads the SAS form of the controller's device list at `listPath` (its channel unit's),
+    /// slice by slice, and hands each record to `take`. False if the first slice cannot be read; a
+    /// later one that fails ends the list. The path is kept for readDeviceDefsAgain().
+    bool readSASDeviceDefs(const _LDTree& listPath,
+                           const std::function<void(const ZyrDeviceDef&)>& take);
+    /// The same, at the path that the build read the list at: the devices' places now. False
+    /// before a build has read one.
+    bool readDeviceDefsAgain(const std::function<void(const ZyrDeviceDef&)>& take) const;
+
     /// How many units a portion of the controller's list holds; 0 when the list comes whole.
     unsigned getUnitsPerPage() const { return unitsPerPage_; }
 
@@ -241,5 +251,6 @@ private:
     std::unordered_map<std::uint64_t, ZyrDeviceDef> deviceDefs_;
     /// From a SAS address to the key of its record in `deviceDefs_`, or to kSharedAddress.
     std::unordered_map<std::uint64_t, std::uint64_t> deviceKeysByAddress_;
+    std::optional<_LDTree> deviceListPath_;
     ShMem eventStore_;
 };

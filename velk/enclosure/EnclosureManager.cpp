@@ -1,6 +1,7 @@
 #include "velk/enclosure/EnclosureManager.h"
 
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "foundation/LDPathUtils.h"
@@ -27,12 +28,28 @@ struct Expiry {
 
 std::uint32_t now() { return std::time(nullptr); }
 
-std::string keyOf(const PhysicalDevice& device, const _LDTree& path) {
+std::string adapterPart(const PhysicalDevice& device) {
     const Adapter* adapter = device.getAdapter();
-    const std::int32_t adapterID = adapter ? adapter->getAdapterID() : MAX_LONG;
+    return "Adapter" + std::to_string(adapter ? adapter->getAdapterID() : MAX_LONG) + ",";
+}
+
+std::string keyOf(const PhysicalDevice& device, const _LDTree& path) {
     char text[kPathTextSize];
-    return "Adapter" + std::to_string(adapterID) + "," +
-           LDPathUtils::sPrintPath(path, text, sizeof text);
+    return adapterPart(device) + LDPathUtils::sPrintPath(path, text, sizeof text);
+}
+
+/// What the drive tells of itself wherever it sits: its SAS address, or else its serial number.
+/// Empty if it tells neither.
+std::string identityOf(const PhysicalDevice& drive) {
+    constexpr std::string_view kNoSerialNumber = "none";
+    const std::string_view address = drive.getWWN(), serialNumber = drive.getSerialNumber();
+    if (address.find_first_not_of('0') != std::string_view::npos) {
+        return "sas=" + std::string(address);
+    }
+    if (!serialNumber.empty() && serialNumber != kNoSerialNumber) {
+        return "serial=" + std::string(serialNumber);
+    }
+    return {};
 }
 
 }  // namespace
@@ -45,7 +62,11 @@ std::map<std::string, std::uint32_t> EnclosureManager<Manager, Watched>::slotHas
 
 template <typename Manager, typename Watched>
 std::string EnclosureManager<Manager, Watched>::getKey(const VelkHardDrive* drive) {
-    return keyOf(*drive, drive->getPhysicalPath());
+    // By what the drive is, so that an identify's hold stays with it when a later tree finds it at
+    // another port, and passes to no drive that now sits at its old one.
+    const std::string identity = identityOf(*drive);
+    if (identity.empty()) return keyOf(*drive, drive->getPhysicalPath());
+    return adapterPart(*drive) + identity;
 }
 
 template <typename Manager, typename Watched>

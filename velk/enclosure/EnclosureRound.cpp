@@ -8,6 +8,7 @@
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
+#include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/enclosure/VelkEnclosure.h"
 #include "velk/enclosure/VelkSES2EnclosureDevice.h"
@@ -83,6 +84,21 @@ VelkHardDrive* EnclosureRound::driveAt(const PhysicalDevice& enclosure, std::uin
     }
     const auto found = drives->second.find(busID);
     return found == drives->second.end() ? nullptr : found->second;
+}
+
+std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {
+    const std::optional<std::uint32_t> busID = busIDOf(drive);
+    if (!busID) return std::nullopt;
+    if (!sataPorts_) {
+        auto& ports = sataPorts_.emplace();
+        drive.controller().readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
+            const std::uint32_t port = record.getSD_PortNumber();
+            const auto [known, isNew] = ports.try_emplace(record.getSD_Device(), port);
+            if (!isNew && known->second != port) known->second.reset();
+        });
+    }
+    const auto port = sataPorts_->find(*busID);
+    return port == sataPorts_->end() ? std::nullopt : port->second;
 }
 
 ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {

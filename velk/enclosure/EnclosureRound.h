@@ -42,6 +42,11 @@ public:
     /// The drive of the enclosure's channel that has `busID` now; null if none has. Asks each
     /// drive of that channel for its ID.
     VelkHardDrive* driveAt(const PhysicalDevice& enclosure, std::uint32_t busID);
+    /// The port of a SATA drive behind a SAS controller now: the one that the controller's device
+    /// list, read once in the round, gives the drive's ID on the bus now. Nothing if either cannot
+    /// be had, or if the list gives that ID more than one port (it names devices of several
+    /// channels, and the ID does not say which is the drive).
+    std::optional<std::uint32_t> sataPortOf(const VelkHardDrive& drive);
 
     /// A request that has read the SAF-TE configuration and status in this round, and switches a
     /// light by them; null if the enclosure did not answer.
@@ -63,6 +68,8 @@ public:
 private:
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, std::unordered_map<std::uint32_t, VelkHardDrive*>> byBusID_;
+    /// By ID on the bus; nothing for an ID listed with several ports. Unset until read.
+    std::optional<std::unordered_map<std::uint32_t, std::optional<std::uint32_t>>> sataPorts_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
     std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
     std::unordered_map<const VelkSESEnclosureDevice*, std::optional<Buffer>> statusPages_;

@@ -15,9 +15,11 @@ SlotPositions positionsOf(const VelkHardDrive& drive, const VelkSES2EnclosureDev
                           EnclosureRound& round) {
     if (!enclosure.isSESDataValid()) return {};
     if (objectCast<VelkSataOnSASChannel>(drive.getChannel())) {
-        // These drives have no SAS address to be found by; each port is wired to one slot.
-        const std::uint32_t port = drive.getSataPortNumber();
-        return {.device = port, .arrayDevice = port};
+        // These drives have no SAS address to be found by; each port is wired to one slot. The
+        // port that the tree shows is the drive's only until drives trade ports.
+        const std::optional<std::uint32_t> port = round.sataPortOf(drive);
+        if (!port) return {};
+        return {.device = *port, .arrayDevice = *port};
     }
     if (!SESControlPage::fits(enclosure)) return {};
     const EnclosureRound::SASSlots* slots = round.sasSlots(enclosure);

@@ -13,8 +13,9 @@ class VelkSESEnclosureDevice;
 class VelkSES2Manager : public EnclosureManager<VelkSES2Manager, VelkSESEnclosureDevice> {
 public:
     /// A bad parameter if no enclosure of the drive's controller has a slot for it now: one that
-    /// reports the drive's SAS address in its additional element status page, read in `round`.
-    /// An enclosure that has been rearranged since the build has none.
+    /// reports the drive's SAS address in its additional element status page, read in `round`;
+    /// for a SATA drive of a SATA-on-SAS channel, the slot wired to the port that the drive has
+    /// now. An enclosure that has been rearranged since the build has none.
     static Ret identify(VelkHardDrive* drive, bool on);
     static Ret identify(VelkHardDrive* drive, bool on, EnclosureRound& round);
 

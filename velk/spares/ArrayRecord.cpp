@@ -1,8 +1,11 @@
 #include "velk/spares/ArrayRecord.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "RaidModel/Interface/controller/FeatureEnum.h"
+#include "foundation/LDPathUtils.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
@@ -18,10 +21,15 @@ ArrayRecord::ArrayRecord(const VelkBasicLogicalDrive& array)
 
 Ret ArrayRecord::read() { return array_.readMetaData(*this); }
 
+// The firmware follows a member that moves, and so does the build, which gives the member of entry
+// i the path of the array and i. The entry keeps the place that the member had when the record was
+// written: after two members traded places, it names the other one.
 VelkHardDrive* ArrayRecord::memberAt(int index) {
-    const RecordEntry entry = getEntry(*this, index);
-    const auto member = std::ranges::find_if(
-        members_, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+    if (index < 0 || index > UINT8_MAX) return nullptr;
+    const std::optional<_LDTree> path =
+        LDPathUtils::concat(array_.getPath(), {static_cast<std::uint8_t>(index)});
+    if (!path) return nullptr;
+    const auto member = std::ranges::find(members_, *path, &VelkHardDrive::getLogicalPath);
     return member != members_.end() ? *member : nullptr;
 }
 

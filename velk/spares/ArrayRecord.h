@@ -18,7 +18,7 @@ public:
 
     /// The array's drives in the tree. A missing member has none.
     const std::vector<VelkHardDrive*>& members() const { return members_; }
-    /// The member that entry `index` names, or null.
+    /// The member of entry `index`: the one at the array's path and `index`, or null.
     VelkHardDrive* memberAt(int index);
 
     /// False for a damaged record, which claims more members than it has entries for.

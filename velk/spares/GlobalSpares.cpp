@@ -8,7 +8,6 @@
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/Refusal.h"
-#include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/spares/SpareRules.h"
@@ -44,10 +43,7 @@ ZyrMetaData globalSpareRecord(const VelkHardDrive& drive) {
 }
 
 _LDTree pathForWiping(const VelkHardDrive& spare) {
-    const Channel* channel = spare.getChannel();
-    const bool isOnSAS = channel->getChannelType() == EnumChannelType::SAS ||
-                         channel->isInstanceOf(VelkSataOnSASChannel::kTypeName);
-    return isOnSAS ? spare.getLogicalPath() : spare.getPhysicalPath();
+    return isOnSAS(spare) ? spare.getLogicalPath() : spare.getPhysicalPath();
 }
 
 bool reportsNotReady(const VelkHardDrive& drive) {

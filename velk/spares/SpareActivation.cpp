@@ -22,7 +22,14 @@ constexpr std::uint32_t kWriteMembersStep = 10;
 /// The place of the member that an array has lost.
 struct Vacancy {
     std::uint8_t index = 0;
-    /// Of the extent that the spare is to carry, which starts at block 0.
+    /// Of the extent that the spare is to carry: its last block less its first, as a healthy
+    /// member's entry has it.
+    std::uint32_t span = 0;
+};
+
+/// Where the spare is to carry the lost member's data.
+struct Extent {
+    std::uint32_t firstBlock = 0;
     std::uint32_t lastBlock = 0;
 };
 
@@ -68,11 +75,21 @@ Ret findVacancy(ArrayRecord& record, Vacancy& vacancy) {
     if (lost != 1) return badParameter(Refusal::NotOneMemberLost);
     if (!healthy) return badParameter(Refusal::NoSuchDrive);
 
-    vacancy.lastBlock = healthy->lastBlock - healthy->firstBlock;
+    vacancy.span = healthy->lastBlock - healthy->firstBlock;
     return Ret();
 }
 
-void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacancy& vacancy) {
+// As creation places an extent: after the sectors reserved at the start, which hold the drive's
+// record on controllers that keep one there. The rebuild writes all of the extent.
+std::optional<Extent> extentOn(const VelkHardDrive& spare, const Vacancy& vacancy) {
+    const std::uint32_t firstBlock = spare.controller().getReservedInBeginning();
+    if (!holdsExtent(spare, firstBlock, std::uint64_t{vacancy.span} + 1)) return std::nullopt;
+    // Within the blocks that a record addresses, as the check has just proved.
+    return Extent{firstBlock, firstBlock + vacancy.span};
+}
+
+void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacancy& vacancy,
+                   const Extent& extent) {
     const std::uint32_t now = recordTime();
     record.setSH_SpareFlag(0);
     record.setSD_Timestamp(now);
@@ -83,7 +100,8 @@ void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacanc
 
     RecordEntry entry = spareEntry(spare);
     entry.state = ZyrStoredMember::kOutOfService;
-    entry.lastBlock = vacancy.lastBlock;
+    entry.firstBlock = extent.firstBlock;
+    entry.lastBlock = extent.lastBlock;
     setEntry(record, vacancy.index, entry);
 }
 
@@ -129,11 +147,8 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
     const std::optional<_LDTree> memberPath =
         LDPathUtils::concat(array->getPath(), {vacancy.index});
     if (!memberPath) return badParameter(Refusal::NoSuchDrive);
-    // The extent starts at block 0, as its entry records it; the rebuild writes all of it, and
-    // must leave the spare's record where the controller looks for it.
-    if (!holdsExtent(*this, 0, std::uint64_t{vacancy.lastBlock} + 1)) {
-        return badParameter(Refusal::DriveTooSmall);
-    }
+    const std::optional<Extent> extent = extentOn(*this, vacancy);
+    if (!extent) return badParameter(Refusal::DriveTooSmall);
 
     // The spare must still stand by, and the others still be the array's members.
     Confirmation confirmation(controller());
@@ -143,12 +158,13 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
     }
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
 
-    const _ChangeDriveBlock change{.path = logicalPath_, .lastBlock = vacancy.lastBlock};
+    const _ChangeDriveBlock change{
+        .path = logicalPath_, .firstBlock = extent->firstBlock, .lastBlock = extent->lastBlock};
     if (Ret ret = ZyrChangeDrive(getAdapterID(), *memberPath).send(change); failed(ret)) return ret;
     // This tree may serve another pass, which must not give the drive to a second array.
     updateState(EnumPhysicalDeviceState::Rebuilding);
 
-    enterAsMember(record, *this, vacancy);
+    enterAsMember(record, *this, vacancy, *extent);
     if (Ret ret = writeToAllMembers(record, *this, vacancy); failed(ret)) {
         return atStep(ret, kWriteMembersStep);
     }

@@ -122,6 +122,31 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
+// Each port of these controllers is wired to one slot, so a drive that goes to another port goes
+// to its slot. The controller's list of devices gives the ports, once for all the members.
+TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+    controller.interface = Interface::SataOnSas;
+    const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
+    use(Kind::SES2);
+    const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
+
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
+    EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
+
+    controller.fail({Op::DeviceList});
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), HasCode(-2)) << "its port is not known";
+    EXPECT_THAT(litSlots(), IsEmpty());
+}
+
 // Each enclosure is read once for all the members, not once for each.
 TEST_F(MovedDrives, ALogicalDriveLightsTheSES2SlotsOfItsMembersNow) {
     const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
@@ -157,6 +182,24 @@ TEST_F(MovedDrives, TheHousekeepingShowsEachStateInTheSlotThatHoldsTheDriveNow) 
     EXPECT_THAT(safte->lights, ElementsAre(ready, member, member));
     EXPECT_THAT(controller.requests(Op::ReadBuffer), SizeIs(3));
     EXPECT_THAT(controller.requests(Op::Rescan), IsEmpty()) << "every slot still holds a drive";
+}
+
+// The drive that is being identified keeps its hold when a build finds it at another port, and the
+// other drive is not held: its slot shows its state, and the identify ends on the drive it lit.
+TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) {
+    use(Kind::Safte);
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    controller.tradePlaces(*disks[0], *disks[1]);
+    build();
+
+    poll();
+    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
 }
 
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {

@@ -215,7 +215,7 @@ TEST_F(SES2, SataDrivesAreInTheSlotOfTheirPortOrLeftToTheOtherManagers) {
     rebuild();
 
     EXPECT_THAT(askManager(beyond), HasCode(-2));
-    EXPECT_THAT(controller.log, IsEmpty());
+    EXPECT_THAT(controller.writes(), IsEmpty());
 
     EXPECT_THAT(identify(*disks[0]), IsSuccess());
     EXPECT_THAT(identify(beyond), IsSuccess());

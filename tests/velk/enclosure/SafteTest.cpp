@@ -104,7 +104,8 @@ TEST_F(Safte, IdentifiesTheDrivesSlotAndHoldsItsOtherLights) {
 
 TEST_F(Safte, EndsAnIdentifyAfterFifteenMinutes) {
     rebuild();
-    EXPECT_EQ(VelkSafteManager::getKey(&objectOf(*disks[1])), "Adapter0,00001");
+    EXPECT_EQ(VelkSafteManager::getKey(&objectOf(*disks[1])), "Adapter0,serial=SN0002")
+        << "by what the drive is, not by the port it sits at";
     lib.identifyDevice(controllerAddr, EnumIdentifyOption::On);
     sandbox::advanceClock(100s);
     identify(disks[1]);

@@ -96,11 +96,12 @@ TEST_F(DedicatedSpare, CreationRefusesWithoutWriting) {
     EXPECT_THAT(lib.createDedicatedSpare(addrOf(spare), {Addr::ofLogicalDrive(1, 0)}),
                 IsRefusal(5));
 
+    // A member's entry keeps the place that the member had when the record was written, which is
+    // no longer where it is once it has moved: the member of entry i is the one at the array's
+    // path and i, and only an entry without one is refused.
     const std::pair<Patch, int> damages[] = {
         {{kSpareFlag, "01"}, 15},
-        {{kEntry1 + kChannel, "01"}, 5},
-        {{kEntry1 + kDevice, "03"}, 5},
-        {{kMemberCount, "06"}, 5},  // the zeros of the further entries would name disk 0
+        {{kMemberCount, "06"}, 5},
     };
     for (const auto& [damage, apiCode] : damages) {
         SCOPED_TRACE(damage.offset);
@@ -190,7 +191,6 @@ TEST_F(DedicatedSpare, DeletionRefusesWithoutWriting) {
         {Op::ArrayMetadata, {kSpareCount, "00"}, 16, 1},
         {Op::ReadMetadata, {kSpareFlag, "00"}, 16, 2},
         {Op::ReadMetadata, {kArrayID, "45"}, 16, 3},
-        {Op::ArrayMetadata, {kEntry0 + kDevice, "04"}, 5, 1},
         {Op::ArrayMetadata, {kMemberCount, "FF FF"}, 5, 1},
         {Op::ArrayMetadata, {kEntry2 + kChannel, "01"}, 5, 2},
     };

@@ -65,8 +65,8 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
     EXPECT_THAT(requests(), IsEmpty());
 }
 
-// The extent is placed from block 0, and the controller keeps a spare's record in its last 128
-// blocks, which the rebuild must not overwrite.
+// The extent is placed after the blocks reserved at the start, none here, and the controller keeps
+// a spare's record in its last 128 blocks, which the rebuild must not overwrite.
 TEST_F(SpareActivation, PassesOverASpareWithoutRoomForTheExtentAndItsRecord) {
     sim::Disk& lacksABlock = controller.addDisk({.blocks = 0x1EFFFF});
     sim::Disk& justTheExtent = controller.addDisk({.blocks = 0x1F0000});
@@ -87,6 +87,37 @@ TEST_F(SpareActivation, PassesOverASpareWithoutRoomForTheExtentAndItsRecord) {
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());
     EXPECT_EQ(mirror.members[1].disk, &justRight);
     EXPECT_EQ(controller.requests(Op::ChangeDrive).size(), 1u);
+}
+
+// A controller that keeps a drive's record in its first sectors has creation place every extent
+// after them; a spare's extent must start there too, or no spare could ever be put to work.
+TEST_F(SpareActivation, PlacesTheExtentAfterTheSectorsReservedAtTheStart) {
+    controller.reservedAtStart = 0x40;
+    const Disks drives = controller.addDisks(3, {.blocks = 0x200000});
+    controller.makeSpare(*drives[2]);
+    rebuild();
+    ASSERT_THAT(create(specOf(EnumRaidLevel::Raid1, {drives[0], drives[1]}, 0x100000, 0x40)),
+                IsSuccess());
+    controller.pull(*drives[1]);
+    rebuild();
+
+    char* text = nullptr;
+    ASSERT_THAT(lib.getEvents(controllerAddr, 0, &text), IsSuccess());
+    lib.freeBuffer(text);
+
+    const auto changes = controller.requests(Op::ChangeDrive);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(sim::slice(changes[0].data, 52, 8), hex("40 00 00 00  3F 00 10 00"));
+    const sim::Array& array = *controller.findArray(drives[0]->arrayId);
+    EXPECT_EQ(array.members[1].disk, drives[2]);
+    EXPECT_EQ(array.members[1].first, 0x40u) << "clear of the record in the first sectors";
+    EXPECT_EQ(sim::slice(drives[0]->metadata, kEntry1, 20),
+              hex("01 00 00 00  00 00 20 00  40 00 00 00  3F 00 10 00  00 00 07 00"));
+
+    sim::sandbox::advanceClock(controller.taskDuration);
+    rebuild();
+    EXPECT_THAT(elementOf(*drives[2]), Has("state=1"));
+    EXPECT_EQ(array.status(), sim::ArrayStatus::Optimal);
 }
 
 TEST_F(SpareActivation, OnePassServesOneArrayAndOneSpareServesOnce) {
@@ -126,7 +157,6 @@ TEST_F(SpareActivation, RefusesWithoutWriting) {
     } cases[] = {
         {"two lost", {{kEntry0, "01"}}, 17},
         {"none lost", {{kMemberCount, "01"}}, 17},
-        {"a stranger in service", {{kEntry0 + kDevice, "04"}}, 5},
         {"none in service", {{kEntry0, "03"}}, 5},
         {"a single member", {{kMemberCount, "01"}, {kEntry0, "01"}}, 5},
         {"more members than slots", {{kMemberCount, "06"}}, 5},
@@ -158,9 +188,9 @@ TEST_F(SpareActivation, RefusesAnArrayWhosePathLeavesNoRoomForAMember) {
 
     EXPECT_THAT(activateAtDepth(48), IsRefusal(5));
     EXPECT_THAT(written(), IsEmpty());
-    // A path that leaves room is still none of the controller's arrays.
+    // A path that leaves room is still none of the controller's arrays, and no member is at it.
     rebuild();
-    EXPECT_THAT(activateAtDepth(47), IsRefusal(6));
+    EXPECT_THAT(activateAtDepth(47), IsRefusal(5));
     EXPECT_THAT(written(), IsEmpty());
 }
 
