@@ -75,6 +75,8 @@ struct Operation {
     Indices touches;
     /// Of Trait.
     unsigned traits = 0;
+    /// For a poll, whose answer does not tell: whether it did its work, just after it.
+    bool (*didItsWork)(const Sweep&) = nullptr;
 };
 
 /// What an address names.
@@ -299,6 +301,7 @@ private:
 
     /// Whether the call sent a request that changes something, and the firmware carried it out.
     bool wrote_ = false;
+    bool didItsWork_ = false;
 };
 
 std::vector<std::string> StaleSweep::call() {
@@ -308,6 +311,7 @@ std::vector<std::string> StaleSweep::call() {
     std::vector<std::string> lines{PrintToString(operation().act(*this))};
     wrote_ = std::ranges::any_of(controller.writes(),
                                  [](const Request& request) { return request.succeeded; });
+    didItsWork_ = !operation().didItsWork || operation().didItsWork(*this);
     const std::vector<std::string> hardware = hardwareOf(controller);
     lines.insert(lines.end(), hardware.begin(), hardware.end());
 
@@ -393,6 +397,7 @@ std::string StaleSweep::onFreshTree() {
                              GetParam().bus->interface != Interface::Sas;
         EXPECT_EQ(lines.front(), PrintToString(Ret(strayed ? Ret::kGeneralFailure : Ret::kSuccess)))
             << "on a fresh tree after the move";
+        EXPECT_TRUE(didItsWork_) << "on a fresh tree after the move, the poll did its work";
     }
     return joined(lines);
 }
@@ -417,7 +422,21 @@ void StaleSweep::onStaleTree(const std::string& fresh) {
     const std::string refusal = PrintToString(badParameter(Refusal::DriveInUse));
     if (answer == refusal && unchanged && !wrote_) return held("refused");
     if (answer.starts_with("{return -5,") && unchanged) return held("a request failed");
-    if ((operation().traits & kPolls) && unchanged) return held("the reaction refused");
+    // A poll's housekeeping sets the lights of every slot, as the fresh poll's does.
+    const auto enclosuresIn = [](const std::vector<std::string>& lines, bool wanted) {
+        std::vector<std::string> found;
+        std::ranges::copy_if(lines, std::back_inserter(found), [&](const std::string& line) {
+            return line.starts_with("enclosure ") == wanted;
+        });
+        return found;
+    };
+    const bool storageUnchanged = enclosuresIn(after, false) == enclosuresIn(before, false);
+    const bool lightsAsFresh =
+        enclosuresIn(after, true) ==
+        enclosuresIn(std::vector(expected.begin() + 1, expected.end()), true);
+    if ((operation().traits & kPolls) && storageUnchanged && lightsAsFresh) {
+        return held("the reaction refused");
+    }
     if ((operation().traits & kLights) && answer.starts_with("{return -2,") && unchanged &&
         !wrote_) {
         return held("found in no slot");
@@ -719,10 +738,22 @@ const Operation kOperations[] = {
 
     // Where the mirror's own spare has become a global one, the stale poll finds it no longer the
     // mirror's and puts the other global spare to work, which is as sound as the fresh poll's
-    // choice but not the same: that kind is left out.
+    // choice but not the same: that kind is left out. So it is where drives trade places, and the
+    // stale poll may not put the mirror's spare to work: there the mirror has only its own.
     {"PollActivatesSpare", [](Sweep& s) { s.controller.pull(*s.d[1]); },
-     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn,
-     Indices{2, 0, 1, 7}, kPolls},
+     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn & ~kTrade,
+     Indices{}, kPolls},
+    {"PollActivatesItsOwnSpare",
+     [](Sweep& s) {
+         s.controller.removeSpare(*s.d[7]);
+         s.controller.pull(*s.d[1]);
+     },
+     [](Sweep& s) { return s.poll(); }, dedicatedSpare, theMirror, 0, kTrade, Indices{2, 0, 1},
+     kPolls,
+     [](const Sweep& s) {
+         return std::ranges::find(s.mirror.members, s.d[2], &Member::disk) !=
+                s.mirror.members.end();
+     }},
     // The firmware asks for an initialisation and a verify of the mirror.
     {"PollReactions",
      [](Sweep& s) {
@@ -730,8 +761,8 @@ const Operation kOperations[] = {
              s.controller.queueEvent({.path = s.mirror.path(), .category = 6, .code = code});
          }
      },
-     [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2},
-     kPolls},
+     [](Sweep& s) { return s.poll(); }, mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, kPolls,
+     [](const Sweep& s) { return s.mirror.task.has_value(); }},
 };
 
 TEST_P(StaleSweep, RefusesOrDoesAsOnAFreshTree) {
