@@ -51,12 +51,10 @@ TEST_F(ScsiRequests, TheSerialNumberIsMadePrintable) {
     script(Op::Vpd, 0x80, hex("00 80 00 07 20 20 41 07 42 20 20 43"));
     EXPECT_EQ(request.getUnitSerialNumber(), "  A?B");
 
-    for (int nth : {1, 2}) {
-        controller.clearFaults();
-        controller.fail({.nth = nth});
-        EXPECT_EQ(request.getUnitSerialNumber(), "");
-        EXPECT_THAT(request.getRet(), HasCode(-5));
-    }
+    controller.clearFaults();
+    controller.fail({});
+    EXPECT_EQ(request.getUnitSerialNumber(), "");
+    EXPECT_THAT(request.getRet(), HasCode(-5));
 }
 
 TEST_F(ScsiRequests, PagesThatTheDriveDoesNotListAreNotAskedFor) {

@@ -118,9 +118,10 @@ bool ZyrInquiryVPD::getSASAddress(std::uint32_t& first, std::uint32_t& second) {
     return !address.empty();
 }
 
+// A device sends no more of a page than it has, so one read as long as the data area takes in any
+// page that fits there, and a build asks each page once.
 ByteView ZyrInquiryVPD::readWholePage(std::uint8_t code) {
-    getPage(code, kHeaderSize);
+    getPage(code, kUsualDataSize);
     if (!isCommandOK()) return {};
-    getPage(code, std::min<std::size_t>(pageSize(code, reply()), kUsualDataSize));
     return reply().sub(0, getInputLength()).sub(0, pageSize(code, reply()));
 }
