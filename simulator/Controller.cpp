@@ -78,6 +78,9 @@ Disk& Controller::replaceDisk(Disk& disk, DeviceSpec spec) {
     spec.id = disk.id;
     spec.port = disk.port;
     Disk& added = addDisk(spec);
+    forEachSlot([&](Disk*& slot) {
+        if (slot == &disk) slot = &added;
+    });
     added.present = false;
     insert(added);
     return added;
@@ -121,20 +124,23 @@ void Controller::tradeSlots(Disk& a, Disk& b) {
 }
 
 void Controller::swapSlots(Disk& a, Disk& b) {
-    const auto trade = [&](Disk*& slot) {
+    forEachSlot([&](Disk*& slot) {
         if (slot == &a) {
             slot = &b;
         } else if (slot == &b) {
             slot = &a;
         }
-    };
+    });
+}
+
+void Controller::forEachSlot(const std::function<void(Disk*&)>& visit) {
     for (const auto& device : devices_) {
         if (auto* ses = dynamic_cast<SesEnclosure*>(device.get())) {
             for (SesEnclosure::Group& group : ses->groups) {
-                for (SesEnclosure::Element& element : group.elements) trade(element.disk);
+                for (SesEnclosure::Element& element : group.elements) visit(element.disk);
             }
         } else if (auto* safte = dynamic_cast<SafteEnclosure*>(device.get())) {
-            for (Disk*& slot : safte->slots) trade(slot);
+            for (Disk*& slot : safte->slots) visit(slot);
         }
     }
 }

@@ -55,7 +55,8 @@ public:
     void pull(Device& device);
     /// Puts a pulled device back. A member comes back out of service.
     void insert(Device& device);
-    /// Pulls `disk` if it is there, and puts a new disk with the same place in its slot.
+    /// Pulls `disk` if it is there, and puts a new disk with the same place in its slot: on the
+    /// controller, and in every enclosure that holds it.
     Disk& replaceDisk(Disk& disk, DeviceSpec spec = {});
     void failDisk(Disk& disk);
     /// A member that is to be rebuilt goes out of service until that is done.
@@ -143,6 +144,8 @@ private:
     void endTask(Array& array, Event::Code code);
     void rebuildOnSpares();
     void swapSlots(Disk& a, Disk& b);
+    /// Every enclosure slot, empty ones too, as the disk that it holds.
+    void forEachSlot(const std::function<void(Disk*&)>& visit);
 
     std::vector<std::unique_ptr<Device>> devices_;
     std::deque<Array> everyArray_;

@@ -168,10 +168,12 @@ TEST_F(SimulatedController, AnotherHostDeletesAndSwapsWithoutARequest) {
     EXPECT_EQ(fourth.role, Role::Spare) << "a global spare stays";
     EXPECT_THAT(drainEventCodes(), testing::IsEmpty());
 
+    const SafteEnclosure& enclosure = controller.addSafte({disks[0], disks[1]});
     Disk& newcomer = controller.replaceDisk(*disks[1]);
     EXPECT_FALSE(disks[1]->present);
     EXPECT_EQ(controller.findDevice(0, 1), &newcomer);
     EXPECT_NE(newcomer.serial, disks[1]->serial);
+    EXPECT_THAT(enclosure.slots, ElementsAre(disks[0], &newcomer)) << "it sits in the same slot";
     EXPECT_THAT(drainEventCodes(), ElementsAre(Event::kDeviceRemoved, Event::kDeviceAdded));
 }
 

@@ -101,6 +101,11 @@ Own firstFreeDrive(const Sweep& s) { return {{s.d[3]}, {}}; }
 Own mirrorMembersAndFirstFreeDrive(const Sweep& s) {
     return {{s.d[0], s.d[1], s.d[3]}, {&s.mirror}};
 }
+Own everyDisk(const Sweep& s) {
+    Own own;
+    for (const Disk* disk : s.d) own.devices.push_back(disk);
+    return own;
+}
 Own shelfOnly(const Sweep& s) { return {{&s.shelf}, {}}; }
 Own noDevice(const Sweep&) { return {}; }
 
@@ -245,26 +250,16 @@ const Operation kOperations[] = {
      [](Sweep& s) { return s.lib.setLogicalDriveBootable(s.at(s.mirror), true); }, mirrorAndMembers,
      nothing},
 
-    // A dedicated spare's record cannot be restored: it is left out.
-    {"RestoreArrays", saveArraysAndWipe, [](Sweep& s) { return s.restore(); },
-     [](const Sweep& s) {
-         Own own;
-         for (const Disk* disk : s.d) own.devices.push_back(disk);
-         return own;
-     },
+    {"RestoreArrays", saveArraysAndWipe, [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
+    // The mirror comes back with its dedicated spare.
+    {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, everyDisk,
      nothing},
     {"RestoreDrives",
      [](Sweep& s) {
          onSata(s);
          s.save();
      },
-     [](Sweep& s) { return s.restore(); },
-     [](const Sweep& s) {
-         Own own;
-         for (const Disk* disk : s.d) own.devices.push_back(disk);
-         return own;
-     },
-     nothing},
+     [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
 
     {"IdentifyDrive", asItIs,
      [](Sweep& s) { return s.lib.identifyDevice(s.at(*s.d[3]), EnumIdentifyOption::On); },
@@ -360,7 +355,11 @@ const Operation kOperations[] = {
 std::span<const Operation> operations() { return kOperations; }
 
 Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members) {
-    LogicalDriveSpec spec = Sweep::specOf(level, members);
+    LogicalDriveSpec spec(level, EnumStripeSize::KiB64, "Data");
+    for (const Disk* disk : members) {
+        const auto [channel, id] = s.placeOf(*disk);
+        spec.addChunk(channel, id, 0, 1000, 0, EnumChunkType::Data);
+    }
     spec.setInitMethod(EnumInitMethod::Normal);
     spec.setPriority(EnumPriorityLevel::High);
     return s.lib.createLogicalDrive(s.controllerAddr, spec);
@@ -375,6 +374,10 @@ void emptyTheMirrorsSpareSlot(Sweep& s) { s.controller.removeSpare(*s.d[2]); }
 void saveArraysAndWipe(Sweep& s) {
     s.rebuild();
     ASSERT_THAT(s.lib.deleteSpare(s.at(*s.d[2])), IsSuccess());
+    saveAllAndWipe(s);
+}
+
+void saveAllAndWipe(Sweep& s) {
     s.save();
     s.wipe();
 }

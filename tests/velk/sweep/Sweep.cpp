@@ -123,6 +123,23 @@ Outcome RowSweep::inCase(const std::function<std::string()>& work) {
     return inChild(work);
 }
 
+Sweep::Place Sweep::placeOf(const Device& device) const {
+    const auto kept = places_.find(&device);
+    return kept != places_.end() ? kept->second : Place(device.channel, device.id);
+}
+
+Addr Sweep::at(const Device& device) const {
+    const auto [channel, id] = placeOf(device);
+    return Addr::ofDevice(0, channel, id);
+}
+
+void Sweep::keepPlaces() {
+    places_.clear();
+    for (const auto& device : controller.devices()) {
+        places_.emplace(device.get(), Place(device->channel, device->id));
+    }
+}
+
 Bytes Sweep::snapshot() {
     rebuild();
     Buffer buffer(0x4000);

@@ -102,8 +102,17 @@ public:
     using ChangeTest::specOf;
     using ChangeTest::wipe;
 
-    Addr at(const Device& device) const { return addrOf(device); }
+    /// A device's place, channel and ID.
+    using Place = std::pair<int, int>;
+
+    /// Where the tree shows the device: where it was at the last keepPlaces(), or else where it is.
+    Place placeOf(const Device& device) const;
+    Addr at(const Device& device) const;
     Addr at(const sim::Array& array) const { return addrOf(array); }
+    /// Has at() and placeOf() give every device's present place, as a tree built now shows it,
+    /// until the next call: a call on a tree that drives have moved behind names them where they
+    /// were.
+    void keepPlaces();
     Addr atSingle(const Disk& disk) const { return addrOfSingle(disk); }
 
     void allowFailingDrives() { adapter().setFeature(FeatureEnum::featDownDrive, 1); }
@@ -151,6 +160,9 @@ protected:
     /// Polls until every task, also one that a poll starts, has had its time. `kept` is a disk
     /// or array whose block may stay, because the request that lifts it failed.
     void expectNoBlockLeft(const Blocks& before, const void* kept = nullptr);
+
+private:
+    std::map<const Device*, Place> places_;
 };
 
 /// A sweep over the rows: each test is one share of one row's cases.
@@ -182,8 +194,10 @@ Ret create(Sweep& s, EnumRaidLevel level, const Sweep::Disks& members);
 Ret dedicateFirstFreeDrive(Sweep& s);
 /// The mirror's record has one spare slot, which a new dedicated spare needs empty.
 void emptyTheMirrorsSpareSlot(Sweep& s);
-/// Keeps a snapshot of the arrays, without the dedicated spare whose record cannot be restored,
-/// and then deletes every logical drive and spare.
+/// Keeps a snapshot of the arrays and the global spare, without the mirror's dedicated spare, and
+/// then deletes every logical drive and spare.
 void saveArraysAndWipe(Sweep& s);
+/// The same with the dedicated spare.
+void saveAllAndWipe(Sweep& s);
 
 }  // namespace sweep
