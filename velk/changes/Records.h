@@ -28,6 +28,8 @@ struct RecordEntry {
     std::uint32_t lastBlock = 0;
     std::uint16_t channelID = 0;
     std::uint16_t deviceID = 0;
+
+    bool operator==(const RecordEntry&) const = default;
 };
 
 /// An entry outside the record reads as zeros and is not written.

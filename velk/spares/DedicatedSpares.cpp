@@ -48,8 +48,7 @@ Ret confirmMembers(Confirmation& confirmation, ArrayRecord& record) {
     return confirmation.check();
 }
 
-Ret checkOwnRecord(const VelkHardDrive& spare) {
-    ZyrMetaData own = spare.controller().blankMetaData();
+Ret checkOwnRecord(const VelkHardDrive& spare, ZyrMetaData& own) {
     if (failed(spare.readMetaData(own))) return badParameter(Refusal::RecordUnreadable);
 
     const Ret refusal = badParameter(Refusal::NotThisSpare);
@@ -62,12 +61,17 @@ Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
     if (record.getSD_SpareCnt() == 0) {
         return atStep(badParameter(Refusal::NotThisSpare), kNoSpareCounted);
     }
-    if (Ret refusal = checkOwnRecord(spare); failed(refusal)) return refusal;
+    ZyrMetaData own = spare.controller().blankMetaData();
+    if (Ret refusal = checkOwnRecord(spare, own); failed(refusal)) return refusal;
 
     record.probeMembers();
     const Ret refusal = badParameter(Refusal::NoSuchDrive);
     if (!record.namesOnlyMembers()) return atStep(refusal, kMemberEntry);
-    if (!record.hasSpareSlot() || !namesDrive(getEntry(record, record.spareSlot()), spare)) {
+    // The slot keeps the place that the spare had when it was dedicated, and so does the copy in
+    // the spare's own record: a spare that has moved since is still the one that the slot names, a
+    // spare that another host put in the slot since is not.
+    const int slot = record.spareSlot();
+    if (!record.hasSpareSlot() || getEntry(record, slot) != getEntry(own, slot)) {
         return atStep(refusal, kSpareSlot);
     }
     return Ret();
