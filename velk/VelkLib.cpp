@@ -10,6 +10,7 @@
 #include "foundation/MebraEventCollection.h"
 #include "transport/scsi/ZyrSCSIPassthrough.h"
 #include "velk/VelkSystem.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkCDROMDrive.h"
@@ -322,14 +323,20 @@ Ret VelkLib::setITNexusLossTime(const Addr& addrIN, unsigned short timeIN) {
 }
 
 Ret VelkLib::scsiPassThruCommand(const Addr& addrIN, SCSICommand& commandINOUT) {
-    const ByClass pathOf{
-        [](VelkHardDrive& drive) { return drive.getPhysicalPath(); },
-        [](auto& other) { return other.getPath(); },
+    const auto send = [&](const auto& device, const _LDTree& path) {
+        return ZyrSCSIPassthrough(device.getAdapterID(), path, commandINOUT).send();
+    };
+    const ByClass passThrough{
+        // A host's command may write. It goes to the drive that the address names, not to another
+        // that sits at that drive's port since drives were moved.
+        [&](VelkHardDrive& drive) {
+            if (!portReachesDrive(drive).value_or(false)) return badParameter(Refusal::DriveInUse);
+            return send(drive, drive.getPhysicalPath());
+        },
+        [&](auto& other) { return send(other, other.getPath()); },
     };
     return serve<VelkHardDrive, VelkCDROMDrive, VelkEnclosure, VelkSES2EnclosureDevice,
-                 VelkTapeDrive>("VelkLib::scsiPassThruCommand()", addrIN, [&](auto& device) {
-        return ZyrSCSIPassthrough(device.getAdapterID(), pathOf(device), commandINOUT).send();
-    });
+                 VelkTapeDrive>("VelkLib::scsiPassThruCommand()", addrIN, passThrough);
 }
 
 Ret VelkLib::setAlarmState(const Addr& addrIN, EnumAlarmState stateIN) {

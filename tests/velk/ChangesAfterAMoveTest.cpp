@@ -105,6 +105,21 @@ TEST_P(PortsMoved, APollPassesOverASpareThatMovedAndTakesTheNext) {
     EXPECT_EQ(get(d[2]->metadata, sim::le32(kArrayID)), mirror.id());
 }
 
+// A host's own command may write: after a move it is refused rather than sent through the port to
+// the drive that sits there now, and on a tree built after the move it reaches the drive it names.
+TEST_P(PortsMoved, APassThroughGoesOnlyToTheDriveThatItsAddressNames) {
+    rebuild();
+    controller.tradePlaces(*d[4], *d[5]);
+    SCSICommand inquiry;
+    inquiry.initInquiry(0);
+    EXPECT_THAT(lib.scsiPassThruCommand(addrOf(*d[4]), inquiry), IsRefusal(6));
+    EXPECT_THAT(controller.requests(sim::Op::Inquiry), IsEmpty());
+
+    rebuild();
+    EXPECT_THAT(lib.scsiPassThruCommand(addrOf(*d[4]), inquiry), IsSuccess());
+    EXPECT_EQ(controller.log.back().device, d[4]);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScsiAndSata, PortsMoved, Values(Interface::Scsi, Interface::Sata),
                          [](const TestParamInfo<Interface>& info) {
                              return info.param == Interface::Scsi ? "Scsi" : "Sata";

@@ -160,7 +160,7 @@ Ret Confirmation::checkDrive(Claim& claim) {
     const VelkHardDrive& drive = *claim.drive;
     // Before anything is read through the port, or written by the change. Where the controller
     // names no drive at the logical path, a member is passed over as unreadable.
-    const std::optional<bool> isOneDrive = portReachesUnit(drive);
+    const std::optional<bool> isOneDrive = portReachesDrive(drive);
     if (!isOneDrive && claim.purpose == Purpose::MemberIfReadable) {
         claim.reading = Ret(Ret::kGeneralFailure);
         return Ret();
@@ -185,17 +185,6 @@ Ret Confirmation::checkDrive(Claim& claim) {
         return checkFree(claim, unit);
     }
     return claim.confirmed ? Ret() : disagreement();
-}
-
-// A port path ends in the ID on the bus. The controller names the drive that it has at the logical
-// path now, which may have moved away from the port that the last build saw it at.
-std::optional<bool> Confirmation::portReachesUnit(const VelkHardDrive& drive) const {
-    const _LDTree port = drive.getPhysicalPath();
-    if (port == drive.getLogicalPath()) return true;
-
-    const std::optional<std::uint32_t> trueID = adapter_.trueIDAt(drive.getLogicalPath());
-    if (!trueID) return std::nullopt;
-    return *trueID == port.element(port.count() - 1);
 }
 
 // On SAS a drive's paths are one and follow the drive, so its port proves nothing of its place.

@@ -122,9 +122,6 @@ private:
 
     /// Success if it agrees, a refusal if not, or the failed read.
     Ret checkDrive(Claim& claim);
-    /// Whether the drive's port reaches the drive that the controller has at its logical path.
-    /// None if the controller names no drive there.
-    std::optional<bool> portReachesUnit(const VelkHardDrive& drive) const;
     /// Whether the controller lists the drive's own unit by the channel and ID that the tree has.
     static bool isListedAtItsPlace(const Unit& unit, const VelkHardDrive& drive);
     Ret checkFree(Claim& claim, const Unit* unit);

@@ -25,6 +25,16 @@ bool isOnSAS(const VelkHardDrive& drive) {
            channel->isInstanceOf(VelkSataOnSASChannel::kTypeName);
 }
 
+// A port path ends in the ID on the bus.
+std::optional<bool> portReachesDrive(const VelkHardDrive& drive) {
+    const _LDTree port = drive.getPhysicalPath();
+    if (port == drive.getLogicalPath()) return true;
+
+    const std::optional<std::uint32_t> trueID = drive.controller().trueIDAt(drive.getLogicalPath());
+    if (!trueID) return std::nullopt;
+    return *trueID == port.element(port.count() - 1);
+}
+
 // The coerced size bounds what an array may use, the whole size where the reserved sectors lie.
 bool holdsExtent(const VelkHardDrive& drive, std::uint64_t firstBlock, std::uint64_t blocks) {
     constexpr std::uint64_t kAddressable = std::uint64_t{UINT32_MAX} + 1;
