@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <span>
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "RaidModel/Interface/RaidObject.h"
+#include "foundation/SCSICommand.h"
 #include "simulator/Sandbox.h"
 #include "tests/velk/sweep/Sweep.h"
 #include "velk/changes/ArrayID.h"
@@ -648,6 +650,15 @@ Sweep::Disks firstFreeDrive(Sweep& s) { return {s.d[3]}; }
 Sweep::Disks mirrorMembers(Sweep& s) { return {s.d[0], s.d[1]}; }
 Sweep::Disks secondMemberFirst(Sweep& s) { return {s.d[1], s.d[0]}; }
 Sweep::Disks dedicatedSpare(Sweep& s) { return {s.d[2]}; }
+Ret writeThroughPassThrough(Sweep& s) {
+    constexpr std::uint32_t kSector = 0x800;
+    std::uint8_t sector[sim::kSectorSize] = {};
+    std::fill(std::begin(sector), std::end(sector), 0xA5);
+    SCSICommand write;
+    write.initWrite(kSector, 1, sector, /*fua=*/false);
+    return s.lib.scsiPassThruCommand(s.at(*s.d[3]), write);
+}
+
 Ret identifyOn(Sweep& s, const Addr& addr) {
     return s.lib.identifyDevice(addr, EnumIdentifyOption::On);
 }
@@ -735,6 +746,9 @@ const Operation kOperations[] = {
      noArray, kDisk, kAll & ~kMadeAnew, Indices{3}, kLights},
     {"IdentifyArray", asItIs, [](Sweep& s) { return identifyOn(s, s.at(s.mirror)); }, mirrorMembers,
      theMirror, 0, kAll, Indices{0, 1}, kLights},
+    // A host's own command, here one that writes a sector, goes only to the drive that it names.
+    {"PassThroughWrite", asItIs, writeThroughPassThrough, firstFreeDrive, noArray, kDisk,
+     kAll & ~kMadeAnew, Indices{3}},
 
     // Where the mirror's own spare has become a global one, the stale poll finds it no longer the
     // mirror's and puts the other global spare to work, which is as sound as the fresh poll's
