@@ -155,32 +155,42 @@ TEST_F(LogicalDriveBuild, BelievesTheRecordAndNotAFailedTaskPage) {
     EXPECT_THAT(elementOf(*disks[1]), Has("state=5 rebuildCandidate=true"));
 }
 
+// A drive at a member's path that does not prove to be that member is left out, and the array
+// counts the member as missing; an entry of a state that no member has names nothing.
 TEST_F(LogicalDriveBuild, RejectsAMemberThatIsNotWhatTheRecordSaysAndFreesIt) {
     const sim::Array& mirror = addMirror();
     const auto entry = [](Field field) { return field.at(record::entry(1)); };
-    const std::pair<const char*, std::function<void()>> faults[] = {
+    const struct {
+        const char* why;
+        std::function<void()> cause;
+        const char* missing;
+    } faults[] = {
         {"of another array",
          [&] {
              falsify({Op::ReadMetadata, disks[1]}, record::kArrayId, 5);
-         }},
+         },
+         "hasMissingMembers=true"},
         {"in another place of the array",
          [&] {
              falsify({Op::ReadMetadata, disks[1]}, record::kMemberIndex, 0);
-         }},
+         },
+         "hasMissingMembers=true"},
         {"unreadable",
          [&] {
              controller.fail({Op::ReadMetadata, disks[1]});
-         }},
-        {"unknown state", [&] { falsify({Op::ArrayMetadata}, entry(record::kState), 3); }},
+         },
+         "hasMissingMembers=true"},
+        {"unknown state", [&] { falsify({Op::ArrayMetadata}, entry(record::kState), 3); },
+         "hasMissingMembers=false"},
     };
     rebuild();
     const std::uint32_t nodes = globalRaidObjectCounter;
-    for (const auto& [why, cause] : faults) {
+    for (const auto& [why, cause, missing] : faults) {
         SCOPED_TRACE(why);
         controller.clearFaults();
         cause();
         EXPECT_THAT(rebuild().valuesOf("HardDrive", "deviceID"), ElementsAre("0", "2", "3"));
-        EXPECT_THAT(elementOf(mirror), Has("hasMissingMembers=false"));
+        EXPECT_THAT(elementOf(mirror), Has(missing));
         EXPECT_EQ(globalRaidObjectCounter, nodes - 3) << "its drive, phy and chunk";
     }
 }

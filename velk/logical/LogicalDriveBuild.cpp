@@ -175,15 +175,17 @@ VelkBasicLogicalDrive::MemberBuilder::Found VelkBasicLogicalDrive::MemberBuilder
     const VelkHardDrive::Place recorded{entry.getPU_SCSIBusIndex(), entry.getPU_Device()};
     auto [drive, placing] =
         VelkHardDrive::buildMember(adapter_, *path, recorded, search_.byTrueID, state);
+    // A drive at the member's path that does not prove to be this member leaves the member
+    // unfound: the document lists it nowhere, and the array must not look whole.
     const bool isMember = drive && belongsToArray(*drive, index);
-    if (placing == Nowhere || (placing == ByRecord && !isMember)) {
+    if (placing == Nowhere || !isMember) {
         ++array_.numMissingMembers;
         return {};
     }
 
     const std::uint32_t blocks = entry.getPD_End() - entry.getPD_Start() + 1;
     const int group = array_.raidLevel == EnumRaidLevel::Raid10 ? index / kCopiesInMirror : 0;
-    auto chunk = isMember ? makeChunk(*drive, entry.getPD_Start(), blocks, group) : nullptr;
+    auto chunk = makeChunk(*drive, entry.getPD_Start(), blocks, group);
     if (!chunk) return {};
 
     drive->setLogicalPath(*path);
