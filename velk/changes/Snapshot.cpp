@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "foundation/MutableByteView.h"
+#include "velk/changes/DriveIdentity.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr std::string_view kOwnMagic = "VELK";
 constexpr std::uint32_t kOwnVersion = 1;
 constexpr std::size_t kWordSize = sizeof(std::uint32_t);
 constexpr std::size_t kIdentitySize = SnapshotRecord::kMaxMembers * kWordSize;
+static_assert(kIdentitySize >= kMaxIdentity, "a drive's identity must fit its words");
 
 enum Header : std::size_t {
     kMagic = 0,
