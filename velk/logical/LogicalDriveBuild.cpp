@@ -83,7 +83,8 @@ Owned<Chunk> makeChunk(VelkHardDrive& drive, std::uint64_t start, std::uint64_t 
 }  // namespace
 
 /// Gives an array a chunk for each member that its record names and that is really there, and puts
-/// those drives below their channels.
+/// those drives below their channels; a member found only where the record says waits in the
+/// search, for settle().
 class VelkBasicLogicalDrive::MemberBuilder {
 public:
     MemberBuilder(VelkBasicLogicalDrive& array, const Unit& unit, ZyrMetaData& record,
