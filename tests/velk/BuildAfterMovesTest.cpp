@@ -185,6 +185,18 @@ TEST_P(BuildAfterMoves, LookForAMemberWhereItsRecordSaysOnlyWhenTheDriveSaysNoth
     }
 }
 
+// A member found where its record says holds the array's first sectors as well as one that said
+// where it is.
+TEST_P(BuildAfterMoves, TakeAnArraysPartitionsFromMembersFoundWhereTheRecordSays) {
+    disks[0]->partition();
+    disks[1]->partition();
+    silence(*mirror, 0);
+    silence(*mirror, 1);
+    rebuild();
+    expectMembersInPlace(*mirror);
+    EXPECT_THAT(elementOf(*mirror), Has("OSPartition=true hasPartition=1"));
+}
+
 // The entries of an array's record keep the places that its members had when it was written; after
 // two members traded places, each still gets the record with its own index in the array.
 TEST_P(BuildAfterMoves, LetASpareOperationWriteEachMemberItsOwnIndexAfterMembersTradedPlaces) {

@@ -147,7 +147,7 @@ std::optional<UnitWalk::Place> UnitWalk::locate(const ZyrDeviceConfigPage& unit,
 
     Channel* channel = adapter_.getChannel(unit.getDT_ReportedBus());
     if (!channel) {
-        std::fprintf(stderr, "Driver reported a device on a nonexistent channel: Bus %d, ID %d\n",
+        std::fprintf(stderr, "Driver reported a device on a nonexistent channel: Bus %d, ID %u\n",
                      unit.getDT_ReportedBus(), deviceID);
         return std::nullopt;
     }

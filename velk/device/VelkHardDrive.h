@@ -53,7 +53,7 @@ public:
     /// Whence a member's place was taken.
     enum class Placing {
         ByDrive,   ///< the drive at the member's path said where it is
-        ByRecord,  ///< the drive said nothing, and the place is the record's
+        ByRecord,  ///< the drive said nothing that the list finds, and the place is the record's
         Nowhere,   ///< the controller lists no device at the place
     };
     struct Member {
@@ -65,8 +65,9 @@ public:
     /// drive that moves between ports and IDs. The drive's record is that of the place where it
     /// says it is now: `byTrueID`, on SCSI and SATA controllers, by its ID on the bus; otherwise by
     /// the SAS address of its identification page, which is the one it has in the controller's
-    /// list. Only where the drive says nothing is the record taken from `recorded`. The caller adds
-    /// the drive to its channel and gives it its logical path.
+    /// list. Only where the drive says nothing, or gives an address that the list has for none or
+    /// for two devices, is the record taken from `recorded`. The caller adds the drive to its
+    /// channel and gives it its logical path.
     static Member buildMember(VelkAdapter& adapter, const _LDTree& path, const Place& recorded,
                               bool byTrueID, EnumPhysicalDeviceState state);
 

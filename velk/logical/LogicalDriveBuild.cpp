@@ -83,7 +83,8 @@ Owned<Chunk> makeChunk(VelkHardDrive& drive, std::uint64_t start, std::uint64_t 
 }  // namespace
 
 /// Gives an array a chunk for each member that its record names and that is really there, and puts
-/// those drives below their channels.
+/// those drives below their channels; a member found only where the record says waits in the
+/// search, for settle().
 class VelkBasicLogicalDrive::MemberBuilder {
 public:
     MemberBuilder(VelkBasicLogicalDrive& array, const Unit& unit, ZyrMetaData& record,
@@ -118,7 +119,7 @@ private:
     Found findDrive(int index, const ZyrBasicStoredMember& entry, EnumPhysicalDeviceState state);
     bool belongsToArray(const VelkHardDrive& drive, int index) const;
     void judgeRebuild(int index, VelkHardDrive& drive);
-    void takePartitions(int index, const VelkHardDrive& drive);
+    bool holdsFirstSectors(int index) const;
 
     VelkBasicLogicalDrive& array_;
     VelkAdapter& adapter_;
@@ -151,13 +152,19 @@ void VelkBasicLogicalDrive::MemberBuilder::addMember(int index, const ZyrBasicSt
 
     Found found = findDrive(index, entry, inService ? Online : Failed);
     if (!found.drive) return;
-    // A held member may yet prove to be another drive, so it tells nothing of the partitions.
-    if (inService && !found.isHeld) takePartitions(index, *found.drive);
     if (!inService) judgeRebuild(index, *found.drive);
+    const bool tellsPartitions = inService && holdsFirstSectors(index) && !partitionsKnown_;
 
+    // A held member may yet prove to be another drive, so it tells the partitions only once it
+    // has joined.
     if (found.isHeld) {
-        search_.held.emplace_back(array_, std::move(found.drive), std::move(found.chunk));
+        search_.held.emplace_back(array_, std::move(found.drive), std::move(found.chunk),
+                                  tellsPartitions);
         return;
+    }
+    if (tellsPartitions) {
+        array_.takePartitionsOf(*found.drive);
+        partitionsKnown_ = true;
     }
     Channel* channel = found.drive->getChannel();
     array_.addChild(found.chunk.release());
@@ -218,15 +225,11 @@ void VelkBasicLogicalDrive::MemberBuilder::judgeRebuild(int index, VelkHardDrive
     }
 }
 
-// The array's first sectors lie on its first member, and in a mirror on the second as well.
-void VelkBasicLogicalDrive::MemberBuilder::takePartitions(int index, const VelkHardDrive& drive) {
-    const bool holdsFirstSectors = index == 0 || (index == 1 && isMirrored(array_.raidLevel));
-    if (partitionsKnown_ || !holdsFirstSectors) return;
-    if (array_.state == EnumLogicalDeviceState::Offline) return;
-
-    array_.OSPartition = drive.getOSPartitionInfo();
-    array_.hasPartition = drive.getHasPartition();
-    partitionsKnown_ = true;
+// The array's first sectors lie on its first member, and in a mirror on the second as well. An
+// offline array's are not to be had.
+bool VelkBasicLogicalDrive::MemberBuilder::holdsFirstSectors(int index) const {
+    if (array_.state == EnumLogicalDeviceState::Offline) return false;
+    return index == 0 || (index == 1 && isMirrored(array_.raidLevel));
 }
 
 Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::build(VelkAdapter* adapter, const Unit* unit,
@@ -245,11 +248,13 @@ Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::build(VelkAdapter* adapter, 
 }
 
 VelkBasicLogicalDrive::HeldMember::HeldMember(VelkBasicLogicalDrive& array,
-                                              Owned<VelkHardDrive> drive, Owned<Chunk> chunk)
+                                              Owned<VelkHardDrive> drive, Owned<Chunk> chunk,
+                                              bool tellsPartitions)
     : array_(&array),
       drive_(std::move(drive)),
       chunk_(std::move(chunk)),
-      position_(array.getChildCount()) {}
+      position_(array.getChildCount()),
+      tellsPartitions_(tellsPartitions) {}
 
 VelkBasicLogicalDrive::HeldMember::HeldMember(HeldMember&&) noexcept = default;
 VelkBasicLogicalDrive::HeldMember& VelkBasicLogicalDrive::HeldMember::operator=(
@@ -267,23 +272,35 @@ void VelkBasicLogicalDrive::settle(VelkAdapter& adapter, MemberSearch& search) {
     }
 
     // Each array's held members come together and in member order, and go in among its chunks
-    // where they would have been.
+    // where they would have been. The first of them that joins and holds the first sectors tells
+    // the partitions, over a member after it that told them at once.
     const VelkBasicLogicalDrive* array = nullptr;
     std::uint32_t admitted = 0;
+    bool partitionsTold = false;
     for (HeldMember& member : search.held) {
         if (member.array_ != array) {
             array = member.array_;
             admitted = 0;
+            partitionsTold = false;
         }
         if (!taken.insert(placeOf(*member.drive_)).second) {
             ++member.array_->numMissingMembers;
             continue;
+        }
+        if (member.tellsPartitions_ && !partitionsTold) {
+            member.array_->takePartitionsOf(*member.drive_);
+            partitionsTold = true;
         }
         Channel* channel = member.drive_->getChannel();
         member.array_->addChild(member.chunk_.release(), member.position_ + admitted++);
         channel->addChild(member.drive_.release());
     }
     search.held.clear();
+}
+
+void VelkBasicLogicalDrive::takePartitionsOf(const VelkHardDrive& member) {
+    OSPartition = member.getOSPartitionInfo();
+    hasPartition = member.getHasPartition();
 }
 
 Owned<VelkBasicLogicalDrive> VelkBasicLogicalDrive::buildSingle(VelkAdapter* adapter,

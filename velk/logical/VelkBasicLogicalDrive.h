@@ -39,7 +39,10 @@ public:
     /// another drive may be at that place now.
     class HeldMember {
     public:
-        HeldMember(VelkBasicLogicalDrive& array, Owned<VelkHardDrive> drive, Owned<Chunk> chunk);
+        /// `tellsPartitions`: whether the array takes its partitions from this member once it
+        /// joins, since no member before it told them.
+        HeldMember(VelkBasicLogicalDrive& array, Owned<VelkHardDrive> drive, Owned<Chunk> chunk,
+                   bool tellsPartitions);
         HeldMember(HeldMember&&) noexcept;
         HeldMember& operator=(HeldMember&&) noexcept;
         ~HeldMember();
@@ -52,6 +55,7 @@ public:
         Owned<Chunk> chunk_;
         /// Among the array's chunks, when it was held.
         std::uint32_t position_;
+        bool tellsPartitions_;
     };
 
     /// How the arrays of one controller find their members, and those that wait.
@@ -68,8 +72,8 @@ public:
     static Owned<VelkBasicLogicalDrive> build(VelkAdapter* adapter, const ZyrDeviceConfigPage* unit,
                                               MemberSearch& search);
     /// Once every drive but the held members is in the tree: a held member whose place another
-    /// drive has is missing, and the others join their arrays and channels. A drive is listed
-    /// once.
+    /// drive has is missing, and the others join their arrays and channels, and tell the array's
+    /// partitions as they would have at once. A drive is listed once.
     static void settle(VelkAdapter& adapter, MemberSearch& search);
     /// The same for a configured single drive that is in the tree already. Without its metadata it
     /// only lacks a name.
@@ -168,6 +172,8 @@ private:
 
     static Owned<VelkBasicLogicalDrive> create(VelkAdapter* adapter, Description description,
                                                const ZyrMetaData& record);
+    /// Takes the partitions of a member that holds the array's first sectors.
+    void takePartitionsOf(const VelkHardDrive& member);
 
     _LDTree path_;
     std::uint32_t arrayUniqueID_ = 0;
