@@ -88,6 +88,7 @@ protected:
             EXPECT_EQ(litSlots(), c.lit);
             if (c.lit.empty()) {
                 EXPECT_NE(ret.getReturn(), 0) << "a drive in no slot";
+                EXPECT_THAT(controller.writes(), IsEmpty()) << "no other light changes";
             } else {
                 EXPECT_THAT(ret, IsSuccess());
             }
