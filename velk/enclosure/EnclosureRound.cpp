@@ -75,15 +75,34 @@ std::optional<std::uint32_t> EnclosureRound::busIDOf(const VelkHardDrive& drive)
 }
 
 VelkHardDrive* EnclosureRound::driveAt(const PhysicalDevice& enclosure, std::uint32_t busID) {
+    const Placed& drives = placed(enclosure);
+    const auto found = drives.byBusID.find(busID);
+    return found == drives.byBusID.end() ? nullptr : found->second;
+}
+
+bool EnclosureRound::placesEveryDriveOf(const PhysicalDevice& enclosure) {
+    return placed(enclosure).isWhole;
+}
+
+const EnclosureRound::Placed& EnclosureRound::placed(const PhysicalDevice& enclosure) {
     const Channel* channel = enclosure.getChannel();
-    const auto [drives, isNew] = byBusID_.try_emplace(channel);
+    const auto [known, isNew] = byChannel_.try_emplace(channel);
+    Placed& drives = known->second;
     for (std::uint32_t i = 0; isNew && channel && channel->getHardDrive(i); ++i) {
         auto* drive = objectCast<VelkHardDrive>(channel->getHardDrive(i));
         if (!drive) continue;
-        if (const std::optional<std::uint32_t> id = busIDOf(*drive)) drives->second[*id] = drive;
+        const std::optional<std::uint32_t> id = busIDOf(*drive);
+        if (!id) {
+            drives.isWhole = false;
+            continue;
+        }
+        const auto [entry, isFirst] = drives.byBusID.try_emplace(*id, drive);
+        if (!isFirst) {
+            entry->second = nullptr;
+            drives.isWhole = false;
+        }
     }
-    const auto found = drives->second.find(busID);
-    return found == drives->second.end() ? nullptr : found->second;
+    return drives;
 }
 
 std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {

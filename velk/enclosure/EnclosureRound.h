@@ -39,9 +39,13 @@ public:
     /// The drive's ID on its bus now, asked at its logical path, which follows the drive wherever
     /// it went. Nothing if the controller does not tell.
     std::optional<std::uint32_t> busIDOf(const VelkHardDrive& drive);
-    /// The drive of the enclosure's channel that has `busID` now; null if none has. Asks each
-    /// drive of that channel for its ID.
+    /// The drive of the enclosure's channel that has `busID` now; null if none has, or if more
+    /// than one says it has. Asks each drive of that channel for its ID.
     VelkHardDrive* driveAt(const PhysicalDevice& enclosure, std::uint32_t busID);
+    /// Whether each drive of the enclosure's channel told its ID now, each a different one. Where
+    /// one did not, a slot in which driveAt() finds no drive may still hold that one, a failed
+    /// drive as well: lights that are set for all drives would darken its fault.
+    bool placesEveryDriveOf(const PhysicalDevice& enclosure);
     /// The port of a SATA drive behind a SAS controller now: the one that the controller's device
     /// list, read once in the round, gives the drive's ID on the bus now. Nothing if either cannot
     /// be had, or if the list gives that ID more than one port (it names devices of several
@@ -66,8 +70,17 @@ public:
                                                    const PhysicalDevice& drive);
 
 private:
+    /// The drives of a channel by their IDs on the bus now.
+    struct Placed {
+        /// Null for an ID that more than one drive gave.
+        std::unordered_map<std::uint32_t, VelkHardDrive*> byBusID;
+        bool isWhole = true;
+    };
+
+    const Placed& placed(const PhysicalDevice& enclosure);
+
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
-    std::unordered_map<const Channel*, std::unordered_map<std::uint32_t, VelkHardDrive*>> byBusID_;
+    std::unordered_map<const Channel*, Placed> byChannel_;
     /// By ID on the bus; nothing for an ID listed with several ports. Unset until read.
     std::optional<std::unordered_map<std::uint32_t, std::optional<std::uint32_t>>> sataPorts_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;

@@ -19,18 +19,14 @@ Owned<VelkEnclosure> VelkEnclosure::build(VelkAdapter* adapter, Channel* channel
 }
 
 void VelkEnclosure::readSafteData() {
-    const ZyrSafteCommand records = readingRequest();
-    if (!records.isCommandOK()) return;
+    const std::unique_ptr<ZyrSafteCommand> records = readRecords();
+    if (!records->isCommandOK()) return;
 
-    addChild(makeOwned<SafteConfig>(*records.getSafteConfig()).release());
-    addChild(makeOwned<SafteStatus>(*records.getSafteStatus()).release());
-    safteConfig = std::make_unique<SafteConfig>(*records.getSafteConfig());
-    safteStatus = std::make_unique<SafteStatus>(*records.getSafteStatus());
+    addChild(makeOwned<SafteConfig>(*records->getSafteConfig()).release());
+    addChild(makeOwned<SafteStatus>(*records->getSafteStatus()).release());
+    safteConfig = std::make_unique<SafteConfig>(*records->getSafteConfig());
+    safteStatus = std::make_unique<SafteStatus>(*records->getSafteStatus());
     safteDataValid = safteConfig && safteStatus;
-}
-
-ZyrSafteCommand VelkEnclosure::readingRequest() const {
-    return request(ZyrSafteCommand::kUsualDataSize, true);
 }
 
 std::unique_ptr<ZyrSafteCommand> VelkEnclosure::readRecords() const {
@@ -40,11 +36,7 @@ std::unique_ptr<ZyrSafteCommand> VelkEnclosure::readRecords() const {
 }
 
 ZyrSafteCommand VelkEnclosure::writingRequest(int dataSize) const {
-    return request(dataSize, false);
-}
-
-ZyrSafteCommand VelkEnclosure::request(int dataSize, bool readNow) const {
-    return ZyrSafteCommand(getAdapter()->getAdapterID(), getPath(), dataSize, readNow,
+    return ZyrSafteCommand(getAdapter()->getAdapterID(), getPath(), dataSize, false,
                            productText().c_str());
 }
 

@@ -27,8 +27,6 @@ public:
     // None of these is for an enclosure that was made without a controller.
 
     /// A request that has read the configuration and the status afresh, or failed to.
-    ZyrSafteCommand readingRequest() const;
-    /// The same, to be kept.
     std::unique_ptr<ZyrSafteCommand> readRecords() const;
     /// A request that has sent nothing yet.
     ZyrSafteCommand writingRequest(int dataSize) const;
@@ -37,7 +35,6 @@ public:
     std::optional<std::uint32_t> takeSlotHash(EnclosureRound& round) const;
 
 private:
-    ZyrSafteCommand request(int dataSize, bool readNow) const;
     std::string productText() const;
     void readSafteData();
 };

@@ -47,6 +47,13 @@ VelkHardDrive* driveIn(const VelkSESEnclosureDevice& enclosure, SESElementStatus
     return holds ? wanted : nullptr;
 }
 
+/// Whether a slot in which no drive is found may still hold one that the controller did not place
+/// now, a failed one too: its light is then left alone rather than darkened.
+bool mayHoldUnplacedDrive(const VelkSESEnclosureDevice& enclosure, SESElementStatus slot,
+                          EnclosureRound& round) {
+    return slot.code() != SESStatusCode::NotInstalled && !round.placesEveryDriveOf(enclosure);
+}
+
 void refresh(const VelkSESEnclosureDevice& enclosure, VelkHardDrive* wanted,
              EnclosureRound& round) {
     if (!SESControlPage::fits(enclosure)) return;
@@ -58,7 +65,7 @@ void refresh(const VelkSESEnclosureDevice& enclosure, VelkHardDrive* wanted,
 
     control.forEach(kSlot, [&](std::size_t offset, SESElementStatus slot) {
         VelkHardDrive* drive = driveIn(enclosure, slot, wanted, round);
-        if (wanted && !drive) return;
+        if (!drive && (wanted || mayHoldUnplacedDrive(enclosure, slot, round))) return;
         if (!drive) {
             control.elementAt(offset).select();
             array.elementAt(offset).select();

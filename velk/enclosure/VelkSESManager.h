@@ -15,7 +15,9 @@ public:
     static Ret identify(VelkHardDrive* drive, bool on, EnclosureRound& round);
 
     /// Shows the state of `drive`; if that is null, of all drives, and darkens the empty slots. The
-    /// slot of a drive that is being identified is left alone. Always succeeds.
+    /// slot of a drive that is being identified is left alone, and so, while a drive of the
+    /// channel is not placed now, is a slot that holds a device in which no drive is found: it may
+    /// be that one. Always succeeds.
     static Ret updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive);
     static Ret updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive, EnclosureRound& round);
 };

@@ -1,5 +1,7 @@
 #include "velk/enclosure/VelkSafteManager.h"
 
+#include <algorithm>
+
 #include "foundation/Buffer.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
 #include "velk/enclosure/EnclosureRound.h"
@@ -54,6 +56,16 @@ Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt)
     return Ret();
 }
 
+/// Whether one of the enclosures reports a slot for the device of that ID on the bus now.
+bool isInASlot(const std::vector<VelkEnclosure*>& enclosures, std::uint32_t busID,
+               EnclosureRound& round) {
+    return std::ranges::any_of(enclosures, [&](const VelkEnclosure* enclosure) {
+        const ZyrSafteCommand* records = round.safteRecords(*enclosure);
+        return records && isSet(static_cast<std::uint32_t>(
+                              records->getSafteStatus()->getSlotNumberFromDeviceID(busID)));
+    });
+}
+
 }  // namespace
 
 Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on) {
@@ -66,8 +78,11 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& ro
     const auto enclosures = enclosuresOn<VelkEnclosure>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
+    // Clearing the lights darkens the other slots, which a drive in none must not do.
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
-    if (!busID) return concludeIdentify(*drive, on, false, round);
+    if (!busID || !isInASlot(enclosures, *busID, round)) {
+        return concludeIdentify(*drive, on, false, round);
+    }
     if (on) clearSafteLights(&drive->controller(), drive, round);
     bool taken = false;
     for (const VelkEnclosure* enclosure : enclosures) {

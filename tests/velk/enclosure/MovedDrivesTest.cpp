@@ -88,6 +88,7 @@ protected:
             EXPECT_EQ(litSlots(), c.lit);
             if (c.lit.empty()) {
                 EXPECT_NE(ret.getReturn(), 0) << "a drive in no slot";
+                EXPECT_THAT(controller.writes(), IsEmpty()) << "no other light changes";
             } else {
                 EXPECT_THAT(ret, IsSuccess());
             }
@@ -213,6 +214,35 @@ TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) 
     EXPECT_EQ(shelf->slot(1).control, (Bytes{0x80, 0, 0, 0x20}));
     EXPECT_EQ(shelf->slot(0).control, Bytes(4));
     EXPECT_EQ(shelf->slot(0).arrayControl, (Bytes{0x80, 0x80, 0, 0}));
+}
+
+// A slot that holds a device in which no drive is found may hold the one that the controller did
+// not place now, a failed one too: a pass leaves its light as it was, rather than darken a fault.
+// A slot that is empty now is still darkened.
+TEST_F(MovedDrives, TheHousekeepingLeavesTheSESLightAloneWhereADriveCannotBePlaced) {
+    controller.failDisk(*disks[0]);
+    use(Kind::SES);
+    poll();
+    const Bytes fault = shelf->slot(0).control, asFailed = shelf->slot(0).arrayControl;
+    ASSERT_EQ(fault, (Bytes{0x80, 0, 0, 0x20}));
+
+    sandbox::advanceClock(901s);
+    controller.pull(*disks[1]);
+    controller.fail({.op = Op::TrueId, .nth = 1});
+    poll();
+
+    EXPECT_EQ(shelf->slot(0).control, fault);
+    EXPECT_EQ(shelf->slot(1).arrayControl, (Bytes{0x80, 0, 0, 0})) << "empty now";
+    EXPECT_EQ(shelf->slot(2).arrayControl, (Bytes{0x80, 0x80, 0, 0}));
+
+    // Two that claim one ID cannot be told apart: neither's state is shown for the other.
+    sandbox::advanceClock(901s);
+    controller.clearFaults();
+    controller.alter({.op = Op::TrueId, .nth = 3},
+                     [](const Request&, Reply& reply) { reply.data.at(kStoredPathSize) = 0; });
+    poll();
+    EXPECT_EQ(shelf->slot(0).control, fault);
+    EXPECT_EQ(shelf->slot(0).arrayControl, asFailed);
 }
 
 }  // namespace
