@@ -56,14 +56,19 @@ public:
 
 private:
     static constexpr std::size_t kFirstCapacity = 64;
+    // Blocks lie at least 16 bytes apart: their low bits say nothing.
+    static constexpr int kAlignmentBits = 4;
+    // 2^64 divided by the golden ratio: multiplying by it spreads neighbouring blocks over the
+    // table, whose slot is then taken from the product's upper half.
+    static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
+    static constexpr int kUpperHalf = 32;
 
     std::size_t mask() const { return capacity_ - 1; }
     std::size_t advance(std::size_t slot) const { return (slot + 1) & mask(); }
 
-    // Blocks lie at least 16 bytes apart: their low bits say nothing.
     std::size_t homeOf(const void* address) const {
-        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(address) >> 4;
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask();
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(address) >> kAlignmentBits;
+        return static_cast<std::size_t>((key * kSpread) >> kUpperHalf) & mask();
     }
 
     std::size_t find(const void* address) const {

@@ -143,10 +143,11 @@ constexpr std::size_t kPathSize = 512;
 using StorePath = FixedText<kPathSize>;
 
 constexpr const char* kOwnFolder = "/var/lock/MebraVelk-%u";
-using FolderPath = FixedText<sizeof "/var/lock/MebraVelk-4294967295">;
+constexpr std::size_t kFolderSize = sizeof "/var/lock/MebraVelk-4294967295";
+using FolderPath = FixedText<kFolderSize>;
 
 FolderPath ownFolder() {
-    char folder[sizeof "/var/lock/MebraVelk-4294967295"];
+    char folder[kFolderSize];
     std::snprintf(folder, sizeof folder, kOwnFolder, static_cast<unsigned>(geteuid()));
     return folder;
 }

@@ -17,22 +17,19 @@ public:
     LogBuffer(char** textOut, unsigned long* sizeOut, std::uint32_t capacity)
         : textOut_(textOut), sizeOut_(sizeOut), size_(capacity) {}
 
-    /// False when the text is wanted and there is no memory for it.
+    /// Makes the text, noted as one that the caller will hold. False when the text is wanted and
+    /// there is no memory for it or its note.
     bool allocate() {
         if (!isWanted()) return true;
         text_.reset(new (std::nothrow) char[size_]);
-        if (text_) text_[0] = '\0';
-        return text_ != nullptr;
+        if (!text_) return false;
+        text_[0] = '\0';
+        admitted_ = HandedTexts::admit(text_.get());
+        return admitted_;
     }
 
     char* text() const { return text_.get(); }
     unsigned long& size() { return size_; }
-
-    /// Notes the text as one that the caller will hold. False when there is no memory for that.
-    bool admit() {
-        admitted_ = !isWanted() || HandedTexts::admit(text_.get());
-        return admitted_;
-    }
 
     /// Replaces the caller's buffer by this one or, if the controller failed, by null.
     void handOver(const Ret& outcome) {
@@ -94,7 +91,7 @@ Ret MebraLibPlugin::getControllerLog(const Addr& addrIN, EnumLogTypeRequest logI
     const ApiCall call(getMebraLibType());
     const auto readLog = [&](Adapter& adapter) {
         LogBuffer log(pBufferOUT, buffSizeOUT, kOneTextCapacity);
-        if (!log.allocate() || !log.admit()) return call.noResource("pBuffer = new char[buffSize]");
+        if (!log.allocate()) return call.noResource("pBuffer = new char[buffSize]");
         const Ret ret = adapter.getControllerLog(logIN, log.text(), log.size());
         log.handOver(ret);
         return ret;
@@ -115,7 +112,6 @@ Ret MebraLibPlugin::getControllerLog(const Addr& addrIN, EnumLogTypeRequest logI
         LogBuffer csv(pCsvOUT, csvSizeOUT, kTwoTextsCapacity);
         if (!xml.allocate()) return call.noResource("pXMLBuffer = new char[buffSize]");
         if (!csv.allocate()) return call.noResource("pCSVBuffer = new char[buffSize]");
-        if (!xml.admit() || !csv.admit()) return call.noResource("pXMLBuffer = new char[buffSize]");
         const Ret ret =
             adapter.getControllerLog(logIN, xml.text(), xml.size(), csv.text(), csv.size());
         xml.handOver(ret);

@@ -6,7 +6,7 @@ namespace sim {
 namespace {
 
 constexpr std::uint8_t kSupportedPages = 0x00, kSerialNumberPage = 0x80, kIdentificationPage = 0x83;
-constexpr Field kPageCode = u8(2), kAllocationLength = be16(3);
+constexpr Field kPageCode = u8(2), kAllocationLength = be16(3), kShortAllocationLength = u8(4);
 
 Bytes sasDesignator(std::uint64_t address) {
     constexpr std::uint8_t kSasBinary = 0x61, kTargetDeviceNaa = 0xA3;
@@ -19,11 +19,13 @@ Bytes sasDesignator(std::uint64_t address) {
 
 Reply Device::execute(const Request& request) {
     const std::size_t room = get(request.cdb, kAllocationLength);
+    const std::size_t inquiryRoom =
+        oneByteInquiryLength ? get(request.cdb, kShortAllocationLength) : room;
     switch (request.op) {
         case Op::TestUnitReady: return ready ? success() : sense::notReady();
         case Op::RequestSense: return cutTo(room, success(sense::fixed(sense::kNoSense, 0)));
-        case Op::Inquiry: return cutTo(room, success(inquiryData()));
-        case Op::Vpd: return cutTo(room, vpdPage(get(request.cdb, kPageCode)));
+        case Op::Inquiry: return cutTo(inquiryRoom, success(inquiryData()));
+        case Op::Vpd: return cutTo(inquiryRoom, vpdPage(get(request.cdb, kPageCode)));
         default: return sense::unknownCommand();
     }
 }

@@ -31,6 +31,9 @@ struct DeviceSpec {
     int port = -1;                 ///< the ID
     int multiplierPort = -1;       ///< stays -1 for none
     int reportedId = -1;           ///< in its unit page, where that differs from the true ID
+    /// An older device, which takes an INQUIRY's allocation length from byte 4 alone (byte 3 was
+    /// reserved before the length grew to two bytes).
+    bool oneByteInquiryLength = false;
 };
 
 /// Anything on a channel. By itself it serves as a tape, a CD-ROM or any other plain device.

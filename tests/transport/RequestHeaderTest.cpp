@@ -229,7 +229,7 @@ TEST_F(RequestHeaders, OfScsiRequests) {
              request.getPage(0x83, 0x104);
              request.getPage(0x83, 0xFFFF);
          },
-         {{"12 21 00 08 00 00", kIn, 2048},
+         {{"12 21 00 00 FF 00", kIn, 255},
           {"12 21 83 01 04 00", kIn, 260},
           {"12 21 83 08 00 00", kIn, 2048}}},
         {"read",

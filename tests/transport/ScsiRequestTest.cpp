@@ -7,6 +7,7 @@
 #include "transport/scsi/ZyrInquiryVPD.h"
 #include "transport/scsi/ZyrReadDevice.h"
 #include "transport/scsi/ZyrSCSIPassthrough.h"
+#include "transport/scsi/ZyrUnitSerialNumber.h"
 #include "transport/scsi/ZyrWriteDevice.h"
 
 namespace {
@@ -55,6 +56,40 @@ TEST_F(ScsiRequests, TheSerialNumberIsMadePrintable) {
     controller.fail({});
     EXPECT_EQ(request.getUnitSerialNumber(), "");
     EXPECT_THAT(request.getRet(), HasCode(-5));
+}
+
+// Before the allocation length grew to two bytes, byte 3 was reserved: an older device reads
+// byte 4 alone, and would take a length of 2048 for 0.
+TEST_F(ScsiRequests, AnOlderDeviceGivesItsPagesToo) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older" : "present");
+        disk.oneByteInquiryLength = older;
+        ZyrInquiryVPD request(0, diskPath, 0);
+        EXPECT_EQ(request.getUnitSerialNumber(), disk.serial);
+        EXPECT_EQ(ZyrUnitSerialNumber(0, diskPath, 0).getSerialNumber(), disk.serial);
+        std::uint32_t first = 0, second = 0;
+        EXPECT_TRUE(request.getSASAddress(first, second));
+        EXPECT_EQ(second, __builtin_bswap32(static_cast<std::uint32_t>(disk.sasAddress >> 32)));
+        EXPECT_EQ(first, __builtin_bswap32(static_cast<std::uint32_t>(disk.sasAddress)));
+    }
+
+    // A page longer than one byte can say is read again, whole; the address lies at its end.
+    disk.oneByteInquiryLength = false;
+    ZyrInquiryVPD request(0, diskPath, 0);
+    Bytes page = hex("00 83 01 4C");
+    for (int i = 0; i < 5; ++i) {
+        const Bytes vendor{0x02, 0x00, 0x00, 60};
+        page.insert(page.end(), vendor.begin(), vendor.end());
+        page.resize(page.size() + 60, 'v');
+    }
+    const Bytes device = hex("61 A3 00 08 50 00 00 00 03 00 00 00");
+    page.insert(page.end(), device.begin(), device.end());
+    ASSERT_EQ(page.size(), 4u + 0x14C);
+    script(Op::Vpd, 0x83, page);
+    std::uint32_t first = 0, second = 0;
+    EXPECT_TRUE(request.getSASAddress(first, second));
+    EXPECT_EQ(first, 0x03u);
+    EXPECT_EQ(second, 0x50u);
 }
 
 TEST_F(ScsiRequests, PagesThatTheDriveDoesNotListAreNotAskedFor) {

@@ -106,7 +106,9 @@ TEST_F(DeviceBuild, FindsTheSerialNumberWhereTheMakerKeepsIt) {
     const Disk& whole = controller.addDisk({.serial = "  3KS0ABCD000076543210 "});
     Disk& none = controller.addDisk();
     none.vpdPages = {0x00};
+    const Disk& older = controller.addDisk({.serial = "OLD42", .oneByteInquiryLength = true});
     rebuild();
+    EXPECT_THAT(elementOf(older), Has("serialNumber=OLD42"));
     EXPECT_THAT(elementOf(own), Has("serialNumber=K12 fruNumber=39R"));
     EXPECT_THAT(elementOf(cut), Has("serialNumber=3KS0ABCD fruNumber=none"));
     EXPECT_THAT(elementOf(whole), Has("serialNumber=3KS0ABCD000076543210"));

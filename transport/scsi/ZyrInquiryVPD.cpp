@@ -1,6 +1,7 @@
 #include "transport/scsi/ZyrInquiryVPD.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/StringUtils.h"
 #include "transport/scsi/InquiryBlock.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::uint8_t kEnableVpd = 0x01;
 constexpr std::size_t kAllocationLength = 3;
+constexpr std::uint16_t kOneByteLength = UINT8_MAX;
 
 constexpr std::uint8_t kSupportedPages = 0x00, kUnitSerialNumber = 0x80,
                        kDeviceIdentification = 0x83;
@@ -118,10 +120,17 @@ bool ZyrInquiryVPD::getSASAddress(std::uint32_t& first, std::uint32_t& second) {
     return !address.empty();
 }
 
-// A device sends no more of a page than it has, so one read as long as the data area takes in any
-// page that fits there, and a build asks each page once.
+// An older device reads the allocation length from its low byte alone: the byte in front was
+// reserved before the length grew to two bytes. So the first read asks for no more than one byte
+// can say, which every device reads alike and which holds any page of a one-byte length; only a
+// longer page is read again, whole or as much of it as the data area holds.
 ByteView ZyrInquiryVPD::readWholePage(std::uint8_t code) {
-    getPage(code, kUsualDataSize);
+    getPage(code, kOneByteLength);
     if (!isCommandOK()) return {};
+    const std::size_t size = pageSize(code, reply());
+    if (size > kOneByteLength) {
+        getPage(code, static_cast<std::uint16_t>(std::min<std::size_t>(size, kUsualDataSize)));
+        if (!isCommandOK()) return {};
+    }
     return reply().sub(0, getInputLength()).sub(0, pageSize(code, reply()));
 }

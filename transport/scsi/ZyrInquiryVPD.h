@@ -29,7 +29,8 @@ public:
     bool getSASAddress(std::uint32_t& first, std::uint32_t& second);
 
 private:
-    /// Reads the whole page, or as much of it as the data area holds. Empty after a failure.
+    /// Reads the whole page, or as much of it as the data area holds: in one request where it
+    /// has at most 255 bytes. Empty after a failure.
     ByteView readWholePage(std::uint8_t code);
 
     int lun_;

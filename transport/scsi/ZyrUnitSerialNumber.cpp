@@ -9,16 +9,17 @@ namespace {
 
 constexpr std::uint8_t kEnableVpd = 0x01, kUnitSerialNumber = 0x80;
 constexpr std::size_t kAllocationLength = 3, kPageCode = 1, kPageLength = 3, kHeaderSize = 4;
-// The page length is one byte, so this holds any page.
-constexpr int kWholePage = kHeaderSize + UINT8_MAX;
+// An older device reads the allocation length from its low byte alone, so no more is asked than
+// that byte can say: the page's length and a serial number of up to 251 characters.
+constexpr int kMostRead = UINT8_MAX;
 
 }  // namespace
 
 ZyrUnitSerialNumber::ZyrUnitSerialNumber(int adapterID, const _LDTree& path, int lun)
-    : LinuxZyronaCommand(adapterID, path, kWholePage, "ZyrUnitSerialNumber") {
+    : LinuxZyronaCommand(adapterID, path, kMostRead, "ZyrUnitSerialNumber") {
     issue(reading(inquiryBlock(lun, kEnableVpd)
                       .page(kUnitSerialNumber)
-                      .be16(kAllocationLength, kWholePage)),
+                      .be16(kAllocationLength, kMostRead)),
           {.request = {"\n\nInput buffer (ZyrUnitSerialNumber)\n"},
            .result = "SCSI inquiry ioctl return = %d\n"});
 }
