@@ -30,13 +30,14 @@ TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
     falsify(Op::ArrayMetadata, {{kSpareFlag, "01"}, {kCheckpoint, "01 02 03 04  05 06 07 08"}});
     ASSERT_THAT(adapter().activateSpares(), IsSuccess());
 
-    // The spare, the array and the member that stays are confirmed first.
-    ASSERT_THAT(requests(),
-                ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }", "TrueId { 0 0 }",
-                            "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
-                            "ChangeDrive { 0 0 192 1 }", "WriteMetadata { 0 0 0 0 0 }",
-                            "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
-    EXPECT_EQ(controller.log[5].data,
+    // The list of units tells which array is degraded now. The spare, the array and the member
+    // that stays are confirmed before anything is written.
+    ASSERT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
+                                        "Configuration { 0 0 }", "TrueId { 0 0 }", "TrueId { 0 0 }",
+                                        "ReadMetadata { 0 0 0 0 0 }", "ChangeDrive { 0 0 192 1 }",
+                                        "WriteMetadata { 0 0 0 0 0 }",
+                                        "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
+    EXPECT_EQ(controller.log[6].data,
               patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
     EXPECT_EQ(disks[0]->metadata, after);
     EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
@@ -54,7 +55,7 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
     controller.makeSpare(*disks[4], &mirror);
     rebuild();
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());
-    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }")) << "nothing is degraded";
 
     for (const sim::Disk* successor : {disks[4], disks[3], disks[3]}) {
         controller.failDisk(*mirror.members[0].disk);
@@ -62,7 +63,7 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
         EXPECT_THAT(adapter().activateSpares(), IsSuccess());
         EXPECT_EQ(mirror.members[0].disk, successor);
     }
-    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }"));
 }
 
 // The extent is placed after the blocks reserved at the start, none here, and the controller keeps
