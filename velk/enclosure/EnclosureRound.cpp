@@ -8,6 +8,8 @@
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
+#include "velk/changes/DriveChecks.h"
+#include "velk/changes/DriveIdentity.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/enclosure/VelkEnclosure.h"
@@ -63,6 +65,29 @@ std::uint32_t lastOf(const std::unordered_map<std::string, std::uint32_t>& posit
     return last.value_or(MAX_LONG);
 }
 
+/// The port path of the drive's channel that ends in `id`.
+_LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
+    const _LDTree own = drive.getPhysicalPath();
+    _LDTree port;
+    port.append(own.elements().sub(0, own.count() - 1));
+    const std::uint8_t last = static_cast<std::uint8_t>(id);
+    port.append(ByteView(&last, sizeof last));
+    return port;
+}
+
+/// Whether the drive at `port` gives the serial number that the tree has for `drive`; nothing
+/// where that cannot be told: the tree has none, or the drive at the port gives none. The tree
+/// may hold the start of the number only, as some makers' numbers run on beyond the label.
+std::optional<bool> provesToBe(const VelkHardDrive& drive, const _LDTree& port) {
+    constexpr std::string_view kNoSerialNumber = "none";
+    const std::string_view known = drive.getSerialNumber();
+    if (known.empty() || known == kNoSerialNumber) return std::nullopt;
+    const std::string read = identityAt(drive.getAdapterID(), port);
+    const std::size_t start = read.find_first_not_of(' ');
+    if (start == std::string::npos) return std::nullopt;
+    return std::string_view(read).substr(start).starts_with(known);
+}
+
 }  // namespace
 
 EnclosureRound::EnclosureRound() = default;
@@ -70,8 +95,30 @@ EnclosureRound::~EnclosureRound() = default;
 
 std::optional<std::uint32_t> EnclosureRound::busIDOf(const VelkHardDrive& drive) {
     const auto [known, isNew] = busIDs_.try_emplace(&drive);
-    if (isNew) known->second = drive.controller().trueIDAt(drive.getLogicalPath());
+    if (isNew) known->second = placeOf(drive);
     return known->second;
+}
+
+// A unit of its own follows the drive. A member's path follows whichever drive fills that place in
+// the array, which after a spare took over, or a rebuild onto another drive, is not this one: there
+// the drive must prove itself by its serial number, where the ID leads or else at its own port. So
+// must a spare that the housekeeping has put in since the build, which has no unit left.
+std::optional<std::uint32_t> EnclosureRound::placeOf(const VelkHardDrive& drive) {
+    const std::optional<std::uint32_t> id = drive.controller().trueIDAt(drive.getLogicalPath());
+    if (!isMember(drive)) return id;
+    // On SAS controllers a drive is reached by its unit, and the paths are one.
+    const bool hasPort = !isOnSAS(drive);
+    if (id) {
+        const _LDTree there = hasPort ? portWithID(drive, *id) : drive.getLogicalPath();
+        // A member in service whose drive tells no serial number stays where its place leads.
+        const bool isInService = drive.getState() != EnumPhysicalDeviceState::Failed;
+        if (provesToBe(drive, there).value_or(isInService)) return id;
+    }
+    const _LDTree ownPort = drive.getPhysicalPath();
+    if (hasPort && provesToBe(drive, ownPort).value_or(false)) {
+        return ownPort.element(ownPort.count() - 1);
+    }
+    return std::nullopt;
 }
 
 VelkHardDrive* EnclosureRound::driveAt(const PhysicalDevice& enclosure, std::uint32_t busID) {

@@ -37,7 +37,9 @@ public:
     ~EnclosureRound();
 
     /// The drive's ID on its bus now, asked at its logical path, which follows the drive wherever
-    /// it went. Nothing if the controller does not tell.
+    /// it went. A member, whose path may name the drive that took its place, must also give its
+    /// serial number there, or else at its own port. Nothing if the controller does not tell, or
+    /// the drive cannot be told from the one that took its place.
     std::optional<std::uint32_t> busIDOf(const VelkHardDrive& drive);
     /// The drive of the enclosure's channel that has `busID` now; null if none has, or if more
     /// than one says it has. Asks each drive of that channel for its ID.
@@ -78,6 +80,7 @@ private:
     };
 
     const Placed& placed(const PhysicalDevice& enclosure);
+    std::optional<std::uint32_t> placeOf(const VelkHardDrive& drive);
 
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, Placed> byChannel_;

@@ -203,6 +203,49 @@ TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) {
     EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
 }
 
+// After a pass put the spare in, the failed member's path names the spare: each drive is still
+// found by what it is, so the failed one keeps its fault light and identify lights its own slot.
+TEST_F(MovedDrives, EachLightStaysWithItsDriveAfterThePollPutASpareIn) {
+    const sim::Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]});
+    controller.makeSpare(*disks[2]);
+    controller.failDisk(*disks[1]);
+    use(Kind::Safte);
+    poll();
+    ASSERT_EQ(mirror.members[1].disk, disks[2]);
+
+    sandbox::advanceClock(15s);
+    poll();
+    const Bytes member{0x01, 0, 0}, failed{0x02, 0, 0}, rebuilding{0x05, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(member, failed, rebuilding));
+
+    const Addr failedDrive = addrOf(*disks[1]);
+    EXPECT_THAT(lib.identifyDevice(failedDrive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(failedDrive, kOff), IsSuccess());
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_EQ(safte->lights[1], failed);
+}
+
+// A host that built before the loss and only polls: the pass puts the spare in on the old tree,
+// where the lost member's path names the spare from then on.
+TEST_F(MovedDrives, AHostThatOnlyPollsLightsEachDriveInItsOwnSlot) {
+    const sim::Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]});
+    controller.makeSpare(*disks[2]);
+    use(Kind::Safte);
+    const Addr lost = addrOf(*disks[1]);
+    controller.failDisk(*disks[1]);
+    poll();
+    ASSERT_EQ(mirror.members[1].disk, disks[2]);
+
+    sandbox::advanceClock(15s);
+    poll();
+    EXPECT_EQ(safte->lights[2], (Bytes{0x05, 0, 0})) << "the spare, rebuilding";
+    EXPECT_THAT(lib.identifyDevice(lost, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(lost, kOff), IsSuccess());
+    EXPECT_THAT(litSlots(), IsEmpty());
+}
+
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
     controller.failDisk(*disks[0]);
     use(Kind::SES);
