@@ -91,9 +91,14 @@ Ret ZyrSafteCommand::readSlotStatus() {
            .reply = {"ZyrSafteCommand (readSlotStatus) output buffer\n", kReplyDump}});
     if (!isCommandOK()) return ret;
 
-    slotHash_ = hashOfSlots(reply().sub(0, length));
+    slotRecords_ = Buffer(reply().sub(0, length));
+    slotHash_ = hashOfSlots(slotRecords_.view());
     diagnose(Diagnostic::Replies, "Slot hash = %d\n", static_cast<std::int32_t>(slotHash_));
     return ret;
+}
+
+ByteView ZyrSafteCommand::slotRecord(std::uint16_t slot) const {
+    return slotRecords_.view().sub(slot * kSlotEntrySize, kSlotEntrySize);
 }
 
 ZyrSafteCommand::Fields ZyrSafteCommand::bufferRead(std::uint8_t bufferID, std::size_t length) {

@@ -182,6 +182,17 @@ ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {
     return records->second.get();
 }
 
+ZyrSafteCommand* EnclosureRound::safteSlots(const VelkEnclosure& enclosure) {
+    ZyrSafteCommand* records = safteRecords(enclosure);
+    if (!records) return nullptr;
+    // A request made anew since has not read them.
+    const auto [readBy, isNew] = slotsReadBy_.try_emplace(&enclosure, nullptr);
+    if (isNew || (readBy->second && readBy->second != records)) {
+        readBy->second = succeeded(records->readSlotStatus()) ? records : nullptr;
+    }
+    return readBy->second ? records : nullptr;
+}
+
 std::optional<ByteView> EnclosureRound::statusPage(const VelkSESEnclosureDevice& enclosure) {
     const auto [page, isNew] = statusPages_.try_emplace(&enclosure);
     if (isNew) {

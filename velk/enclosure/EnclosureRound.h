@@ -57,6 +57,9 @@ public:
     /// A request that has read the SAF-TE configuration and status in this round, and switches a
     /// light by them; null if the enclosure did not answer.
     ZyrSafteCommand* safteRecords(const VelkEnclosure& enclosure);
+    /// The same request once it has read the states of the enclosure's slots, once in the round for
+    /// the lights and the test for changed slots alike; null if the enclosure did not tell them.
+    ZyrSafteCommand* safteSlots(const VelkEnclosure& enclosure);
 
     /// The enclosure's status page as it is now. Nothing if it cannot be read, or if the
     /// enclosure has been rearranged since the build (its generation code moved on), since the
@@ -88,6 +91,8 @@ private:
     std::optional<std::unordered_map<std::uint32_t, std::optional<std::uint32_t>>> sataPorts_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
     std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
+    /// The request that read each enclosure's slot states; null where that failed.
+    std::unordered_map<const VelkEnclosure*, const ZyrSafteCommand*> slotsReadBy_;
     std::unordered_map<const VelkSESEnclosureDevice*, std::optional<Buffer>> statusPages_;
     std::unordered_map<const VelkSES2EnclosureDevice*, std::optional<SASSlots>> sasSlots_;
 };

@@ -246,6 +246,33 @@ TEST_F(MovedDrives, AHostThatOnlyPollsLightsEachDriveInItsOwnSlot) {
     EXPECT_THAT(litSlots(), IsEmpty());
 }
 
+// While a drive's ID cannot be had, each pass leaves its slot as it is, a fault too, where an
+// enclosure writes all slots at once. A slot that is empty now is still darkened.
+TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePlaced) {
+    controller.failDisk(*disks[0]);
+    use(Kind::Safte);
+    poll();
+    const Bytes fault{0x02, 0, 0}, ready{0x81, 0, 0}, dark{0, 0, 0};
+    ASSERT_THAT(safte->lights, ElementsAre(fault, ready, ready));
+
+    const Path unit = disks[0]->path();
+    controller.fail(
+        {.op = Op::TrueId, .where = [=](const Request& r) { return loadPath(r.data, 0) == unit; }});
+    controller.pull(*disks[1]);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        sandbox::advanceClock(901s);
+        poll();
+        EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
+    }
+
+    controller.fail({Op::ReadBuffer});
+    controller.clearLog();
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(controller.requests(Op::WriteBuffer), IsEmpty()) << "the lights are not known";
+}
+
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
     controller.failDisk(*disks[0]);
     use(Kind::SES);
