@@ -67,7 +67,12 @@ Ret ZyrSafteCommand::identify(bool on, int deviceID) {
     if (!records_) return badParameter();
     const std::uint32_t slot = records_->status.getSlotNumberFromDeviceID(deviceID);
     if (!isSet(slot)) return badParameter();
+    return identifySlot(on, slot);
+}
 
+Ret ZyrSafteCommand::identifySlot(bool on, std::uint32_t slot) {
+    if (!isCommandOK()) return ret;
+    if (slot > UINT8_MAX) return badParameter();
     const std::uint8_t operation[kSlotOperationSize] = {
         kSlotOperation, static_cast<std::uint8_t>(slot), on ? kIdentifyOn : kIdentifyOff};
     return issue(bufferWrite(operation),

@@ -19,6 +19,8 @@ public:
     /// Switches the light of the slot that holds the device. Sends nothing after a failed request,
     /// whose outcome it repeats; kBadParameter if no slot is known to hold the device.
     Ret identify(bool on, int deviceID);
+    /// The same for a slot by its number. Nothing is sent after a failed request.
+    Ret identifySlot(bool on, std::uint32_t slot);
 
     /// `bytes` begin with the SAF-TE write code.
     Ret writeSlotStatus(ByteView bytes);

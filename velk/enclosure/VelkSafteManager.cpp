@@ -84,6 +84,14 @@ bool holdsUnplacedDrive(const VelkEnclosure& enclosure, std::uint32_t deviceID,
     return isSet(deviceID) && deviceID != kNoDevice && !round.placesEveryDriveOf(enclosure);
 }
 
+/// The SAF-TE enclosure of the controller that the key names; null if it has none now.
+const VelkEnclosure* findByKey(const VelkAdapter& adapter, const std::string& key) {
+    for (const VelkEnclosure* enclosure : enclosuresOf<VelkEnclosure>(&adapter)) {
+        if (VelkSafteManager::getKey(enclosure) == key) return enclosure;
+    }
+    return nullptr;
+}
+
 /// Whether one of the enclosures reports a slot for the device of that ID on the bus now.
 bool isInASlot(const std::vector<VelkEnclosure*>& enclosures, std::uint32_t busID,
                EnclosureRound& round) {
@@ -106,16 +114,34 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& ro
     const auto enclosures = enclosuresOn<VelkEnclosure>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
+    // What an identify lit goes out where it is, wherever the drive has gone since; a new one
+    // starts afresh.
+    std::vector<LitSlot> turnedOff;
+    bool taken = turnOffLit(*drive, [&](const LitSlot& lit) {
+        const VelkEnclosure* enclosure = findByKey(drive->controller(), lit.enclosure);
+        ZyrSafteCommand* records = enclosure ? round.safteRecords(*enclosure) : nullptr;
+        const bool isOff = records && succeeded(records->identifySlot(false, lit.position));
+        if (isOff) turnedOff.push_back(lit);
+        return isOff;
+    });
+    if (on) taken = false;
+
     // Clearing the lights darkens the other slots, which a drive in none must not do.
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
     if (!busID || !isInASlot(enclosures, *busID, round)) {
-        return concludeIdentify(*drive, on, false, round);
+        return concludeIdentify(*drive, on, taken, round);
     }
     if (on) clearSafteLights(&drive->controller(), drive, round);
-    bool taken = false;
     for (const VelkEnclosure* enclosure : enclosures) {
         ZyrSafteCommand* records = round.safteRecords(*enclosure);
-        taken |= records && succeeded(records->identify(on, *busID));
+        if (!records) continue;
+        const LitSlot slot{getKey(enclosure),
+                           static_cast<std::uint32_t>(
+                               records->getSafteStatus()->getSlotNumberFromDeviceID(*busID))};
+        if (!on && std::ranges::find(turnedOff, slot) != turnedOff.end()) continue;
+        if (failed(records->identify(on, *busID))) continue;
+        taken = true;
+        if (on) rememberLit(*drive, slot);
     }
     return concludeIdentify(*drive, on, taken, round);
 }

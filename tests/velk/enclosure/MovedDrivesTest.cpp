@@ -100,6 +100,38 @@ protected:
         }
     }
 
+    /// Identify on, then the drive goes to the next bay: its end, by identify off on a stale tree
+    /// or a fresh one or by the expiry, turns off the slot that it lit.
+    void expectTheLitSlotTurnedOff() {
+        Disk &first = *disks[0], &second = *disks[1];
+        const struct {
+            const char* why;
+            bool rebuilds;
+            bool expires;
+        } cases[] = {
+            {"off on the old tree", false, false},
+            {"off on a new tree", true, false},
+            {"expired", false, true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.why);
+            build();
+            ASSERT_THAT(lib.identifyDevice(addrOf(first), kOn), IsSuccess());
+            ASSERT_EQ(litSlots(), (std::set<int>{0}));
+            controller.tradeSlots(first, second);
+            if (c.rebuilds) build();
+
+            if (c.expires) {
+                sandbox::advanceClock(901s);
+                poll();
+            } else {
+                EXPECT_THAT(lib.identifyDevice(addrOf(first), kOff), IsSuccess());
+            }
+            EXPECT_THAT(litSlots(), IsEmpty());
+            controller.tradeSlots(first, second);
+        }
+    }
+
     std::vector<Disk*> disks = controller.addDisks(4);
     SesEnclosure* shelf = nullptr;
     SafteEnclosure* safte = nullptr;
@@ -107,6 +139,14 @@ protected:
 private:
     Kind kind_ = Kind::SES2;
 };
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSlotItLitWhereverTheDriveWent) {
+    for (const Kind kind : {Kind::Safte}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        use(kind);
+        expectTheLitSlotTurnedOff();
+    }
+}
 
 TEST_F(MovedDrives, IdentifyLightsTheSES2SlotThatHoldsTheDriveNow) {
     use(Kind::SES2);
