@@ -1,5 +1,8 @@
 #include "velk/enclosure/VelkSES2Manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/enclosure/EnclosureRound.h"
@@ -39,6 +42,18 @@ bool send(const VelkSES2EnclosureDevice& enclosure, const SESControlPage& page) 
     return page.isSendable() && enclosure.pageRequest().sendEnclosureControlPage(page.buffer());
 }
 
+/// Switches the identify light of the slots at those positions: whether the enclosure took it, or
+/// nothing if it has no such slot.
+std::optional<bool> switchSlot(const VelkSES2EnclosureDevice& enclosure, const SlotPositions& slots,
+                               bool on) {
+    using enum SESElementType;
+    SESControlPage page(EnumSESPageCodes::EnclosureControl, enclosure);
+    const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
+    const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
+    if (!inDeviceSlot && !inArraySlot) return std::nullopt;
+    return send(enclosure, page);
+}
+
 /// Sends a page in which `fill` has set every element of a type.
 Ret controlAll(const VelkSES2EnclosureDevice* enclosure, SESElementType type, auto fill) {
     if (!enclosure || !enclosure->getAdapter() || !enclosure->isSESDataValid()) {
@@ -58,20 +73,39 @@ Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on) {
 }
 
 Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
-    using enum SESElementType;
     if (!drive) return badParameter();
+    const auto keyOf = [](const VelkSES2EnclosureDevice& enclosure) {
+        return enclosureKey(enclosure, enclosure.getPath());
+    };
+
+    // What an identify lit goes out where it is, wherever the drive has gone since; a new one
+    // starts afresh.
+    std::vector<LitSlot> turnedOff;
+    const bool tookOff = turnOffLit(*drive, [&](const LitSlot& lit) {
+        const auto* enclosure =
+            enclosureByKey<VelkSES2EnclosureDevice>(drive->getAdapter(), lit.enclosure, keyOf);
+        const bool isOff =
+            enclosure &&
+            switchSlot(*enclosure, {.device = lit.position, .arrayDevice = lit.arrayPosition},
+                       false)
+                .value_or(false);
+        if (isOff) turnedOff.push_back(lit);
+        return isOff;
+    });
+    const bool hasEnded = !on && tookOff;
 
     for (const auto* enclosure : enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter())) {
         const SlotPositions slots = positionsOf(*drive, *enclosure, round);
         if (!isSet(slots.device) && !isSet(slots.arrayDevice)) continue;
 
-        SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
-        const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
-        const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
-        if (!inDeviceSlot && !inArraySlot) break;
-        return concludeIdentify(*drive, on, send(*enclosure, page), round);
+        const LitSlot slot{keyOf(*enclosure), slots.device, slots.arrayDevice};
+        if (hasEnded && std::ranges::find(turnedOff, slot) != turnedOff.end()) break;
+        const std::optional<bool> taken = switchSlot(*enclosure, slots, on);
+        if (!taken) break;
+        if (*taken && on) rememberLit(*drive, slot);
+        return concludeIdentify(*drive, on, *taken || hasEnded, round);
     }
-    return badParameter();
+    return hasEnded ? concludeIdentify(*drive, on, true, round) : badParameter();
 }
 
 Ret VelkSES2Manager::identify(VelkSES2EnclosureDevice* enclosure, bool on) {

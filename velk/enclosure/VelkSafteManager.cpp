@@ -84,14 +84,6 @@ bool holdsUnplacedDrive(const VelkEnclosure& enclosure, std::uint32_t deviceID,
     return isSet(deviceID) && deviceID != kNoDevice && !round.placesEveryDriveOf(enclosure);
 }
 
-/// The SAF-TE enclosure of the controller that the key names; null if it has none now.
-const VelkEnclosure* findByKey(const VelkAdapter& adapter, const std::string& key) {
-    for (const VelkEnclosure* enclosure : enclosuresOf<VelkEnclosure>(&adapter)) {
-        if (VelkSafteManager::getKey(enclosure) == key) return enclosure;
-    }
-    return nullptr;
-}
-
 /// Whether one of the enclosures reports a slot for the device of that ID on the bus now.
 bool isInASlot(const std::vector<VelkEnclosure*>& enclosures, std::uint32_t busID,
                EnclosureRound& round) {
@@ -118,7 +110,9 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& ro
     // starts afresh.
     std::vector<LitSlot> turnedOff;
     bool taken = turnOffLit(*drive, [&](const LitSlot& lit) {
-        const VelkEnclosure* enclosure = findByKey(drive->controller(), lit.enclosure);
+        const auto* enclosure =
+            enclosureByKey<VelkEnclosure>(drive->getAdapter(), lit.enclosure,
+                                          [](const VelkEnclosure& each) { return getKey(&each); });
         ZyrSafteCommand* records = enclosure ? round.safteRecords(*enclosure) : nullptr;
         const bool isOff = records && succeeded(records->identifySlot(false, lit.position));
         if (isOff) turnedOff.push_back(lit);

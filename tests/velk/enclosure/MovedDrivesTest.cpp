@@ -101,7 +101,8 @@ protected:
     }
 
     /// Identify on, then the drive goes to the next bay: its end, by identify off on a stale tree
-    /// or a fresh one or by the expiry, turns off the slot that it lit.
+    /// or a fresh one or by the expiry, turns off the slot that it lit. SES-2 lights stay on until
+    /// they are turned off.
     void expectTheLitSlotTurnedOff() {
         Disk &first = *disks[0], &second = *disks[1];
         const struct {
@@ -114,6 +115,7 @@ protected:
             {"expired", false, true},
         };
         for (const auto& c : cases) {
+            if (c.expires && kind_ == Kind::SES2) continue;
             SCOPED_TRACE(c.why);
             build();
             ASSERT_THAT(lib.identifyDevice(addrOf(first), kOn), IsSuccess());
@@ -140,12 +142,19 @@ private:
     Kind kind_ = Kind::SES2;
 };
 
-TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSlotItLitWhereverTheDriveWent) {
-    for (const Kind kind : {Kind::Safte}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        use(kind);
-        expectTheLitSlotTurnedOff();
-    }
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSES2SlotItLitWhereverTheDriveWent) {
+    use(Kind::SES2);
+    expectTheLitSlotTurnedOff();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSESSlotItLitWhereverTheDriveWent) {
+    use(Kind::SES);
+    expectTheLitSlotTurnedOff();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSafteSlotItLitWhereverTheDriveWent) {
+    use(Kind::Safte);
+    expectTheLitSlotTurnedOff();
 }
 
 TEST_F(MovedDrives, IdentifyLightsTheSES2SlotThatHoldsTheDriveNow) {
