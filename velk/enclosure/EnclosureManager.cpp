@@ -93,9 +93,10 @@ bool EnclosureManager<Manager, Watched>::turnOffLit(
 template <typename Manager, typename Watched>
 std::string EnclosureManager<Manager, Watched>::getKey(const VelkHardDrive* drive) {
     // By what the drive is, so that an identify's hold stays with it when a later tree finds it at
-    // another port, and passes to no drive that now sits at its old one.
+    // another port, and passes to no drive that now sits at its old one. A drive that tells
+    // neither is known by its unit, which the controller moves with the drive, not by its port.
     const std::string identity = identityOf(*drive);
-    if (identity.empty()) return keyOf(*drive, drive->getPhysicalPath());
+    if (identity.empty()) return keyOf(*drive, drive->getLogicalPath());
     return adapterPart(*drive) + identity;
 }
 

@@ -23,7 +23,7 @@ public:
     EnclosureManager() = delete;
 
     /// The texts by which devices are remembered from one tree to the next: a drive by its SAS
-    /// address or serial number (by its physical path only if it has neither), an enclosure by its
+    /// address or serial number (by its logical path only if it has neither), an enclosure by its
     /// path.
     static std::string getKey(const VelkHardDrive* drive);
     static std::string getKey(const Watched* enclosure);

@@ -322,6 +322,19 @@ TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePl
     EXPECT_THAT(controller.requests(Op::WriteBuffer), IsEmpty()) << "the lights are not known";
 }
 
+// A drive that tells no serial number is known by its unit, which the controller moves with it.
+TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithADriveWithoutASerialNumber) {
+    for (Disk* disk : disks) disk->vpdPages = {0x00};
+    use(Kind::Safte);
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    controller.tradePlaces(*disks[0], *disks[1]);
+    build();
+
+    poll();
+    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+}
+
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
     controller.failDisk(*disks[0]);
     use(Kind::SES);
