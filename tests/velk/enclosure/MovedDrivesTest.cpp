@@ -172,6 +172,18 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
+// A reply that carries no ID tells nothing, least of all ID 0, which names another drive here.
+TEST_F(MovedDrives, IdentifyLightsNothingWhereTheIDComesBackEmpty) {
+    disks[0]->id = 1;
+    disks[1]->id = 0;
+    use(Kind::Safte);
+    controller.alter({Op::TrueId}, [](const Request&, Reply& reply) { reply.data.clear(); });
+
+    EXPECT_NE(lib.identifyDevice(addrOf(*disks[0]), kOn).getReturn(), 0);
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_THAT(controller.writes(), IsEmpty());
+}
+
 // Each port of these controllers is wired to one slot, so a drive that goes to another port goes
 // to its slot. The controller's list of devices gives the ports, once for all the members.
 TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
