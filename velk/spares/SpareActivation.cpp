@@ -119,6 +119,17 @@ Ret findVacancy(ArrayRecord& record, Vacancy& vacancy) {
     return Ret();
 }
 
+// The unit alone does not prove that the port reaches this spare: a unit may be listed with
+// another drive's ID, and an answer may carry no data. Its own record, which the activation writes
+// over, must make it the spare that the tree has.
+Ret checkOwnRecord(const VelkHardDrive& spare) {
+    ZyrMetaData record = spare.controller().blankMetaData();
+    if (Ret ret = spare.readMetaData(record); failed(ret)) return ret;
+    const bool isThisSpare =
+        isSpareRecord(record) && record.getSD_ArrayId() == spare.getArrayUniqueID();
+    return isThisSpare ? Ret() : badParameter(Refusal::DriveInUse);
+}
+
 // As creation places an extent: after the sectors reserved at the start, which hold the drive's
 // record on controllers that keep one there. The rebuild writes all of the extent.
 std::optional<Extent> extentOn(const VelkHardDrive& spare, const Vacancy& vacancy) {
@@ -203,6 +214,7 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
         if (index != vacancy.index) confirmation.asInTree(*record.memberAt(index));
     }
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
+    if (Ret refusal = checkOwnRecord(*this); failed(refusal)) return refusal;
 
     const _ChangeDriveBlock change{
         .path = logicalPath_, .firstBlock = extent->firstBlock, .lastBlock = extent->lastBlock};
