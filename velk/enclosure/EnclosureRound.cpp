@@ -65,6 +65,26 @@ std::uint32_t lastOf(const std::unordered_map<std::string, std::uint32_t>& posit
     return last.value_or(MAX_LONG);
 }
 
+/// A SAS address as the device list and a drive's WWN words give it.
+std::uint64_t addressWords(std::uint32_t first, std::uint32_t second) {
+    return std::uint64_t{second} << 32 | first;
+}
+
+/// The address that the drive had when the tree was built: its own, or else the one that the
+/// device list gave it then. 0 if it had none.
+std::uint64_t builtAddressOf(const VelkHardDrive& drive) {
+    if (const std::uint64_t own = addressWords(drive.getWWN0(), drive.getWWN1()); own != 0) {
+        return own;
+    }
+    ZyrDeviceDef record;
+    const Channel* channel = drive.getChannel();
+    if (!channel || !drive.controller().getDeviceDef(channel->getChannelID(), drive.getDeviceID(),
+                                                     0, record)) {
+        return 0;
+    }
+    return addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
+}
+
 /// The port path of the drive's channel that ends in `id`.
 _LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
     const _LDTree own = drive.getPhysicalPath();
@@ -152,19 +172,33 @@ const EnclosureRound::Placed& EnclosureRound::placed(const PhysicalDevice& enclo
     return drives;
 }
 
+// The list gives each device's address, which goes with the drive wherever it is cabled, and which
+// tells apart drives of several channels that have one ID. Only a drive without one is looked for
+// by its ID on the bus.
 std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {
-    const std::optional<std::uint32_t> busID = busIDOf(drive);
-    if (!busID) return std::nullopt;
     if (!sataPorts_) {
         auto& ports = sataPorts_.emplace();
         drive.controller().readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
             const std::uint32_t port = record.getSD_PortNumber();
-            const auto [known, isNew] = ports.try_emplace(record.getSD_Device(), port);
-            if (!isNew && known->second != port) known->second.reset();
+            const auto note = [port](auto& byKey, auto key) {
+                const auto [known, isNew] = byKey.try_emplace(key, port);
+                if (!isNew && known->second != port) known->second.reset();
+            };
+            note(ports.byID, record.getSD_Device());
+            const std::uint64_t address = addressWords(record.getSD_WorldWideID0(),
+                                                       record.getSD_WorldWideID1());
+            if (address != 0) note(ports.byAddress, address);
         });
     }
-    const auto port = sataPorts_->find(*busID);
-    return port == sataPorts_->end() ? std::nullopt : port->second;
+    const std::uint64_t address = builtAddressOf(drive);
+    if (address != 0) {
+        const auto port = sataPorts_->byAddress.find(address);
+        return port == sataPorts_->byAddress.end() ? std::nullopt : port->second;
+    }
+    const std::optional<std::uint32_t> busID = busIDOf(drive);
+    if (!busID) return std::nullopt;
+    const auto port = sataPorts_->byID.find(*busID);
+    return port == sataPorts_->byID.end() ? std::nullopt : port->second;
 }
 
 ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {

@@ -49,9 +49,9 @@ public:
     /// drive as well: lights that are set for all drives would darken its fault.
     bool placesEveryDriveOf(const PhysicalDevice& enclosure);
     /// The port of a SATA drive behind a SAS controller now: the one that the controller's device
-    /// list, read once in the round, gives the drive's ID on the bus now. Nothing if either cannot
-    /// be had, or if the list gives that ID more than one port (it names devices of several
-    /// channels, and the ID does not say which is the drive).
+    /// list, read once in the round, gives the drive's address, or for a drive without one its ID
+    /// on the bus now. Nothing if either cannot be had, or if the list gives it more than one port
+    /// (it names devices of several channels, and an ID does not say which is the drive).
     std::optional<std::uint32_t> sataPortOf(const VelkHardDrive& drive);
 
     /// A request that has read the SAF-TE configuration and status in this round, and switches a
@@ -87,8 +87,14 @@ private:
 
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, Placed> byChannel_;
-    /// By ID on the bus; nothing for an ID listed with several ports. Unset until read.
-    std::optional<std::unordered_map<std::uint32_t, std::optional<std::uint32_t>>> sataPorts_;
+    /// The ports of the device list, by address and by ID on the bus; nothing for one listed with
+    /// several ports.
+    struct SataPorts {
+        std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> byAddress;
+        std::unordered_map<std::uint32_t, std::optional<std::uint32_t>> byID;
+    };
+    /// Unset until read.
+    std::optional<SataPorts> sataPorts_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
     std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
     /// The request that read each enclosure's slot states; null where that failed.

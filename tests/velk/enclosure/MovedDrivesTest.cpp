@@ -202,11 +202,26 @@ TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
     EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
     EXPECT_THAT(litSlots(), ElementsAre(1, 2));
     EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty()) << "the list gives each address";
     EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
 
     controller.fail({Op::DeviceList});
     EXPECT_THAT(lib.identifyDevice(drive, kOn), HasCode(-2)) << "its port is not known";
     EXPECT_THAT(litSlots(), IsEmpty());
+}
+
+// Two channels may give drives the same ID; their addresses tell them apart.
+TEST_F(MovedDrives, IdentifyTellsApartSataDrivesOfTwoChannelsWithOneID) {
+    controller.interface = Interface::SataOnSas;
+    Disk& other = controller.addDisk({.channel = 1, .id = 0, .port = 3});
+    shelf = &controller.addSes({disks[0], disks[1], disks[2], &other});
+    build();
+    ASSERT_EQ(disks[0]->id, other.id);
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(other), kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(3));
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(0, 3));
 }
 
 // Each enclosure is read once for all the members, not once for each.
