@@ -1,6 +1,7 @@
 #include "velk/enclosure/EnclosureRound.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "RaidModel/Interface/enclosure/pages/SESSlotDescriptor.h"
@@ -65,9 +66,19 @@ std::uint32_t lastOf(const std::unordered_map<std::string, std::uint32_t>& posit
     return last.value_or(MAX_LONG);
 }
 
-/// A SAS address as the device list and a drive's WWN words give it.
+/// A SAS address from the two words in which a device record or a drive's WWN holds its bytes.
 std::uint64_t addressWords(std::uint32_t first, std::uint32_t second) {
-    return std::uint64_t{second} << 32 | first;
+    std::array<std::uint8_t, sizeof(std::uint64_t)> bytes{};
+    const MutableByteView view(bytes);
+    view.setLe32(0, first);
+    view.setLe32(sizeof first, second);
+    return ByteView(bytes.data(), bytes.size()).be64(0);
+}
+
+std::uint32_t lastAt(const std::unordered_map<std::string, std::uint32_t>& positions,
+                     const std::string& address) {
+    const auto slot = positions.find(address);
+    return slot == positions.end() ? MAX_LONG : slot->second;
 }
 
 /// The address that the drive had when the tree was built: its own, or else the one that the
@@ -78,8 +89,8 @@ std::uint64_t builtAddressOf(const VelkHardDrive& drive) {
     }
     ZyrDeviceDef record;
     const Channel* channel = drive.getChannel();
-    if (!channel || !drive.controller().getDeviceDef(channel->getChannelID(), drive.getDeviceID(),
-                                                     0, record)) {
+    if (!channel ||
+        !drive.controller().getDeviceDef(channel->getChannelID(), drive.getDeviceID(), 0, record)) {
         return 0;
     }
     return addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
@@ -185,8 +196,8 @@ std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& dri
                 if (!isNew && known->second != port) known->second.reset();
             };
             note(ports.byID, record.getSD_Device());
-            const std::uint64_t address = addressWords(record.getSD_WorldWideID0(),
-                                                       record.getSD_WorldWideID1());
+            const std::uint64_t address =
+                addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
             if (address != 0) note(ports.byAddress, address);
         });
     }
@@ -199,6 +210,16 @@ std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& dri
     if (!busID) return std::nullopt;
     const auto port = sataPorts_->byID.find(*busID);
     return port == sataPorts_->byID.end() ? std::nullopt : port->second;
+}
+
+std::optional<SES2EnclosureDevice::SlotPositions> EnclosureRound::sataSlotsIn(
+    const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive) {
+    const std::uint64_t address = builtAddressOf(drive);
+    const SASSlots* slots = address != 0 ? sasSlots(enclosure) : nullptr;
+    if (!slots || (slots->device.empty() && slots->arrayDevice.empty())) return std::nullopt;
+    const std::string text(identifierText(address).view());
+    return SES2EnclosureDevice::SlotPositions{.device = lastAt(slots->device, text),
+                                              .arrayDevice = lastAt(slots->arrayDevice, text)};
 }
 
 ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {

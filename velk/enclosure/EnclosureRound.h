@@ -54,6 +54,13 @@ public:
     /// (it names devices of several channels, and an ID does not say which is the drive).
     std::optional<std::uint32_t> sataPortOf(const VelkHardDrive& drive);
 
+    /// Where a SATA drive behind a SAS controller is in the enclosure: in the slot that reports the
+    /// address that the controller's device list gave the drive, whatever port the slot is wired
+    /// to; unset positions where no slot does. Nothing where that cannot be told: the enclosure
+    /// reports no addresses now, or the drive has none.
+    std::optional<SES2EnclosureDevice::SlotPositions> sataSlotsIn(
+        const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive);
+
     /// A request that has read the SAF-TE configuration and status in this round, and switches a
     /// light by them; null if the enclosure did not answer.
     ZyrSafteCommand* safteRecords(const VelkEnclosure& enclosure);

@@ -14,12 +14,20 @@ namespace {
 
 using SlotPositions = SES2EnclosureDevice::SlotPositions;
 
+/// `isAlone`: whether it is the controller's only SES-2 enclosure.
 SlotPositions positionsOf(const VelkHardDrive& drive, const VelkSES2EnclosureDevice& enclosure,
-                          EnclosureRound& round) {
+                          bool isAlone, EnclosureRound& round) {
     if (!enclosure.isSESDataValid()) return {};
     if (objectCast<VelkSataOnSASChannel>(drive.getChannel())) {
-        // These drives have no SAS address to be found by; each port is wired to one slot. The
+        // The drive is where the enclosure reports the address that the controller gave it, in
+        // whichever enclosure its port is wired to.
+        if (SESControlPage::fits(enclosure)) {
+            if (const auto found = round.sataSlotsIn(enclosure, drive)) return *found;
+        }
+        // Otherwise each port is wired to one slot, but the enclosure does not say which ports
+        // are its own: the port is taken for a slot only where there is no other enclosure. The
         // port that the tree shows is the drive's only until drives trade ports.
+        if (!isAlone) return {};
         const std::optional<std::uint32_t> port = round.sataPortOf(drive);
         if (!port) return {};
         return {.device = *port, .arrayDevice = *port};
@@ -94,8 +102,9 @@ Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on, EnclosureRound& rou
     });
     const bool hasEnded = !on && tookOff;
 
-    for (const auto* enclosure : enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter())) {
-        const SlotPositions slots = positionsOf(*drive, *enclosure, round);
+    const auto enclosures = enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter());
+    for (const auto* enclosure : enclosures) {
+        const SlotPositions slots = positionsOf(*drive, *enclosure, enclosures.size() == 1, round);
         if (!isSet(slots.device) && !isSet(slots.arrayDevice)) continue;
 
         const LitSlot slot{keyOf(*enclosure), slots.device, slots.arrayDevice};

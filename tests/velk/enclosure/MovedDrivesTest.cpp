@@ -184,9 +184,9 @@ TEST_F(MovedDrives, IdentifyLightsNothingWhereTheIDComesBackEmpty) {
     EXPECT_THAT(controller.writes(), IsEmpty());
 }
 
-// Each port of these controllers is wired to one slot, so a drive that goes to another port goes
-// to its slot. The controller's list of devices gives the ports, once for all the members.
-TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+// An enclosure reports the address that the controller gave each SATA drive in the slot that
+// holds it, so the drive is found there wherever it is cabled, and nothing else is asked.
+TEST_F(MovedDrives, IdentifyLightsTheSlotThatReportsTheSataDrivesAddressNow) {
     controller.interface = Interface::SataOnSas;
     const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
     use(Kind::SES2);
@@ -201,13 +201,65 @@ TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
     controller.clearLog();
     EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
     EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    EXPECT_THAT(opsOf(controller.log),
+                ElementsAre(Op::ReceiveDiagnostic, Op::SendDiagnostic, Op::SendDiagnostic));
+}
+
+// Where the enclosure reports no addresses, each port is wired to one slot, so a drive that goes
+// to another port goes to its slot. The controller's list of devices gives the ports, once for all
+// the members, and with its addresses, so that no true ID is asked.
+TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+    controller.interface = Interface::SataOnSas;
+    const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
+    shelf = &controller.addSes({disks[0], disks[1], disks[2]});
+    for (auto& slot : shelf->groups.front().elements) slot.sas = false;
+    build();
+    const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
+
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
     EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
-    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty()) << "the list gives each address";
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
     EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
 
     controller.fail({Op::DeviceList});
     EXPECT_THAT(lib.identifyDevice(drive, kOn), HasCode(-2)) << "its port is not known";
     EXPECT_THAT(litSlots(), IsEmpty());
+}
+
+// A shelf wired to the high ports, found first, does not take a low port for one of its slots; a
+// drive in no shelf lights nothing. Where the shelves report no addresses, the port cannot tell
+// which shelf is meant, and nothing is lit either.
+TEST_F(MovedDrives, IdentifyLightsTheSataDriveInTheShelfThatItsPortIsWiredTo) {
+    controller.interface = Interface::SataOnSas;
+    const auto high = controller.addDisks(2);
+    SesEnclosure& highShelf = controller.addSes({high[0], high[1]});
+    shelf = &controller.addSes({disks[0], disks[1]});
+    build();
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[1]), kOn), IsSuccess());
+    EXPECT_THAT(shelf->identifiedSlots(), ElementsAre(1));
+    EXPECT_THAT(highShelf.identifiedSlots(), IsEmpty());
+    EXPECT_THAT(lib.identifyDevice(addrOf(*high[1]), kOn), IsSuccess());
+    EXPECT_THAT(highShelf.identifiedSlots(), ElementsAre(1));
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[3]), kOn), HasCode(-2)) << "in no shelf";
+    EXPECT_THAT(controller.writes(), IsEmpty());
+
+    for (SesEnclosure* each : {&highShelf, shelf}) {
+        for (auto& slot : each->groups.front().elements) slot.sas = false;
+    }
+    build();
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), HasCode(-2));
+    EXPECT_THAT(controller.writes(), IsEmpty());
 }
 
 // Two channels may give drives the same ID; their addresses tell them apart.
