@@ -96,6 +96,14 @@ std::uint64_t builtAddressOf(const VelkHardDrive& drive) {
     return addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
 }
 
+/// What the list has under `key`; nothing where it has none, or several.
+template <typename Key>
+std::optional<EnclosureRound::ListedPlace> placeIn(
+    const std::unordered_map<Key, std::optional<EnclosureRound::ListedPlace>>& byKey, Key key) {
+    const auto found = byKey.find(key);
+    return found == byKey.end() ? std::nullopt : found->second;
+}
+
 /// The port path of the drive's channel that ends in `id`.
 _LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
     const _LDTree own = drive.getPhysicalPath();
@@ -135,20 +143,25 @@ std::optional<std::uint32_t> EnclosureRound::busIDOf(const VelkHardDrive& drive)
 // the drive must prove itself by its serial number, where the ID leads or else at its own port. So
 // must a spare that the housekeeping has put in since the build, which has no unit left.
 std::optional<std::uint32_t> EnclosureRound::placeOf(const VelkHardDrive& drive) {
+    // A SAS controller is not asked for true IDs: its device list gives the drive's ID now, by the
+    // address that goes with the drive, and on the channel that the tree has it on.
+    if (isOnSAS(drive)) {
+        const std::uint64_t address = builtAddressOf(drive);
+        const std::optional<ListedPlace> place =
+            address != 0 ? placeIn(listed(drive.controller()).byAddress, address) : std::nullopt;
+        if (!place || place->channel != drive.getChannel()->getChannelID()) return std::nullopt;
+        return place->deviceID;
+    }
+
     const std::optional<std::uint32_t> id = drive.controller().trueIDAt(drive.getLogicalPath());
     if (!isMember(drive)) return id;
-    // On SAS controllers a drive is reached by its unit, and the paths are one.
-    const bool hasPort = !isOnSAS(drive);
     if (id) {
-        const _LDTree there = hasPort ? portWithID(drive, *id) : drive.getLogicalPath();
         // A member in service whose drive tells no serial number stays where its place leads.
         const bool isInService = drive.getState() != EnumPhysicalDeviceState::Failed;
-        if (provesToBe(drive, there).value_or(isInService)) return id;
+        if (provesToBe(drive, portWithID(drive, *id)).value_or(isInService)) return id;
     }
     const _LDTree ownPort = drive.getPhysicalPath();
-    if (hasPort && provesToBe(drive, ownPort).value_or(false)) {
-        return ownPort.element(ownPort.count() - 1);
-    }
+    if (provesToBe(drive, ownPort).value_or(false)) return ownPort.element(ownPort.count() - 1);
     return std::nullopt;
 }
 
@@ -187,29 +200,34 @@ const EnclosureRound::Placed& EnclosureRound::placed(const PhysicalDevice& enclo
 // tells apart drives of several channels that have one ID. Only a drive without one is looked for
 // by its ID on the bus.
 std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {
-    if (!sataPorts_) {
-        auto& ports = sataPorts_.emplace();
-        drive.controller().readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
-            const std::uint32_t port = record.getSD_PortNumber();
-            const auto note = [port](auto& byKey, auto key) {
-                const auto [known, isNew] = byKey.try_emplace(key, port);
-                if (!isNew && known->second != port) known->second.reset();
-            };
-            note(ports.byID, record.getSD_Device());
-            const std::uint64_t address =
-                addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
-            if (address != 0) note(ports.byAddress, address);
-        });
+    const Listed& list = listed(drive.controller());
+    std::optional<ListedPlace> place;
+    if (const std::uint64_t address = builtAddressOf(drive); address != 0) {
+        place = placeIn(list.byAddress, address);
+    } else if (const std::optional<std::uint32_t> busID = busIDOf(drive)) {
+        place = placeIn(list.byID, *busID);
     }
-    const std::uint64_t address = builtAddressOf(drive);
-    if (address != 0) {
-        const auto port = sataPorts_->byAddress.find(address);
-        return port == sataPorts_->byAddress.end() ? std::nullopt : port->second;
-    }
-    const std::optional<std::uint32_t> busID = busIDOf(drive);
-    if (!busID) return std::nullopt;
-    const auto port = sataPorts_->byID.find(*busID);
-    return port == sataPorts_->byID.end() ? std::nullopt : port->second;
+    if (!place) return std::nullopt;
+    return place->port;
+}
+
+const EnclosureRound::Listed& EnclosureRound::listed(const VelkAdapter& adapter) {
+    if (listed_) return *listed_;
+    Listed& list = listed_.emplace();
+    adapter.readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
+        const ListedPlace place{.channel = static_cast<std::uint32_t>(record.getSD_Channel()),
+                                .deviceID = static_cast<std::uint32_t>(record.getSD_Device()),
+                                .port = record.getSD_PortNumber()};
+        const auto note = [&](auto& byKey, auto key) {
+            const auto [known, isNew] = byKey.try_emplace(key, place);
+            if (!isNew && known->second != place) known->second.reset();
+        };
+        note(list.byID, place.deviceID);
+        const std::uint64_t address =
+            addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
+        if (address != 0) note(list.byAddress, address);
+    });
+    return list;
 }
 
 std::optional<SES2EnclosureDevice::SlotPositions> EnclosureRound::sataSlotsIn(

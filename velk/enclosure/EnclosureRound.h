@@ -12,6 +12,7 @@
 
 class Channel;
 class PhysicalDevice;
+class VelkAdapter;
 class VelkEnclosure;
 class VelkHardDrive;
 class VelkSES2EnclosureDevice;
@@ -29,6 +30,13 @@ public:
     /// The positions of the slots of an SES-2 enclosure by the SAS addresses they report.
     struct SASSlots {
         std::unordered_map<std::string, std::uint32_t> device, arrayDevice;
+    };
+
+    /// Where the controller's device list has a device now.
+    struct ListedPlace {
+        std::uint32_t channel = 0, deviceID = 0, port = 0;
+
+        bool operator==(const ListedPlace&) const = default;
     };
 
     EnclosureRound();
@@ -94,14 +102,16 @@ private:
 
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, Placed> byChannel_;
-    /// The ports of the device list, by address and by ID on the bus; nothing for one listed with
-    /// several ports.
-    struct SataPorts {
-        std::unordered_map<std::uint64_t, std::optional<std::uint32_t>> byAddress;
-        std::unordered_map<std::uint32_t, std::optional<std::uint32_t>> byID;
+    /// The controller's device list now, by address and by ID on the bus; nothing for a key that
+    /// it gives several places. Read once in the round.
+    struct Listed {
+        std::unordered_map<std::uint64_t, std::optional<ListedPlace>> byAddress;
+        std::unordered_map<std::uint32_t, std::optional<ListedPlace>> byID;
     };
+    const Listed& listed(const VelkAdapter& adapter);
+
     /// Unset until read.
-    std::optional<SataPorts> sataPorts_;
+    std::optional<Listed> listed_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
     std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
     /// The request that read each enclosure's slot states; null where that failed.

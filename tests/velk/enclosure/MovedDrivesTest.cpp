@@ -431,26 +431,31 @@ TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) 
 // not place now, a failed one too: a pass leaves its light as it was, rather than darken a fault.
 // A slot that is empty now is still darkened.
 TEST_F(MovedDrives, TheHousekeepingLeavesTheSESLightAloneWhereADriveCannotBePlaced) {
+    // A record of the device list, after its header, holds the device's address here.
+    const auto addressOfRecord = [](std::size_t record) { return be64(4 + 32 * record + 24); };
     controller.failDisk(*disks[0]);
     use(Kind::SES);
     poll();
     const Bytes fault = shelf->slot(0).control, asFailed = shelf->slot(0).arrayControl;
     ASSERT_EQ(fault, (Bytes{0x80, 0, 0, 0x20}));
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty()) << "the device list places them";
 
     sandbox::advanceClock(901s);
     controller.pull(*disks[1]);
-    controller.fail({.op = Op::TrueId, .nth = 1});
+    controller.alter({Op::DeviceList},
+                     [&](const Request&, Reply& reply) { put(reply.data, addressOfRecord(0), 0); });
     poll();
 
     EXPECT_EQ(shelf->slot(0).control, fault);
     EXPECT_EQ(shelf->slot(1).arrayControl, (Bytes{0x80, 0, 0, 0})) << "empty now";
     EXPECT_EQ(shelf->slot(2).arrayControl, (Bytes{0x80, 0x80, 0, 0}));
 
-    // Two that claim one ID cannot be told apart: neither's state is shown for the other.
+    // Two that give one address cannot be told apart: neither's state is shown for the other.
     sandbox::advanceClock(901s);
     controller.clearFaults();
-    controller.alter({.op = Op::TrueId, .nth = 3},
-                     [](const Request&, Reply& reply) { reply.data.at(kStoredPathSize) = 0; });
+    controller.alter({Op::DeviceList}, [&](const Request&, Reply& reply) {
+        put(reply.data, addressOfRecord(1), disks[0]->sasAddress);
+    });
     poll();
     EXPECT_EQ(shelf->slot(0).control, fault);
     EXPECT_EQ(shelf->slot(0).arrayControl, asFailed);
