@@ -352,6 +352,14 @@ TEST_F(MovedDrives, EachLightStaysWithItsDriveAfterThePollPutASpareIn) {
     EXPECT_THAT(lib.identifyDevice(failedDrive, kOff), IsSuccess());
     EXPECT_THAT(litSlots(), IsEmpty());
     EXPECT_EQ(safte->lights[1], failed);
+
+    // Serial numbers that come back empty prove nothing: the failed drive's slot stays as it is.
+    controller.alter({Op::Vpd}, [](const Request&, Reply& reply) { reply.data.clear(); });
+    sandbox::advanceClock(15s);
+    poll();
+    EXPECT_THAT(safte->lights, ElementsAre(member, failed, rebuilding));
+    EXPECT_NE(lib.identifyDevice(failedDrive, kOn).getReturn(), 0);
+    EXPECT_THAT(litSlots(), IsEmpty());
 }
 
 // A host that built before the loss and only polls: the pass puts the spare in on the old tree,
