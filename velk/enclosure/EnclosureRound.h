@@ -44,10 +44,11 @@ public:
     EnclosureRound& operator=(const EnclosureRound&) = delete;
     ~EnclosureRound();
 
-    /// The drive's ID on its bus now, asked at its logical path, which follows the drive wherever
-    /// it went. A member, whose path may name the drive that took its place, must also give its
-    /// serial number there, or else at its own port. Nothing if the controller does not tell, or
-    /// the drive cannot be told from the one that took its place.
+    /// The drive's ID on its bus now. A SAS controller's device list, read once in the round,
+    /// gives it by the drive's address. A SCSI or SATA controller is asked at the drive's logical
+    /// path, which follows the drive wherever it went; a member, whose path may name the drive
+    /// that took its place, must also give its serial number there, or else at its own port.
+    /// Nothing if the controller does not tell, or the drive cannot be told from another.
     std::optional<std::uint32_t> busIDOf(const VelkHardDrive& drive);
     /// The drive of the enclosure's channel that has `busID` now; null if none has, or if more
     /// than one says it has. Asks each drive of that channel for its ID.
