@@ -11,7 +11,8 @@
 /// Visits the pages of a controller's list of units after its own, in the controller's order,
 /// reading the portions after `firstPortion` as they are needed; with `unitsPerPage` 0 there are
 /// none. Answers false where a portion could not be read, which ends the walk. A visit that answers
-/// a bool ends the walk with false, and no further portion is read for it.
+/// a bool may end the walk early by answering false: no further portion is read, and the walk
+/// answers true.
 template <typename Visit>
 bool forEachUnit(const VelkAdapter& adapter, const ZyrControllerConfig& firstPortion,
                  unsigned unitsPerPage, Visit&& visit) {
