@@ -232,9 +232,15 @@ const EnclosureRound::Listed& EnclosureRound::listed(const VelkAdapter& adapter)
 
 std::optional<SES2EnclosureDevice::SlotPositions> EnclosureRound::sataSlotsIn(
     const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive) {
+    using enum EnumSESPageCodes;
     const std::uint64_t address = builtAddressOf(drive);
-    const SASSlots* slots = address != 0 ? sasSlots(enclosure) : nullptr;
-    if (!slots || (slots->device.empty() && slots->arrayDevice.empty())) return std::nullopt;
+    if (address == 0 || !enclosure.supportsDiagnosticPage(AdditionalElementStatus)) {
+        return std::nullopt;
+    }
+    // A page that it offers but does not give now, or gives empty, places no drive.
+    const SASSlots* slots = sasSlots(enclosure);
+    if (!slots) return SES2EnclosureDevice::SlotPositions{};
+    if (slots->device.empty() && slots->arrayDevice.empty()) return std::nullopt;
     const std::string text(identifierText(address).view());
     return SES2EnclosureDevice::SlotPositions{.device = lastAt(slots->device, text),
                                               .arrayDevice = lastAt(slots->arrayDevice, text)};

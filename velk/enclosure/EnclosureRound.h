@@ -65,8 +65,8 @@ public:
 
     /// Where a SATA drive behind a SAS controller is in the enclosure: in the slot that reports the
     /// address that the controller's device list gave the drive, whatever port the slot is wired
-    /// to; unset positions where no slot does. Nothing where that cannot be told: the enclosure
-    /// reports no addresses now, or the drive has none.
+    /// to; unset positions where no slot does, or where the enclosure's page of addresses cannot
+    /// be read now. Nothing where the enclosure reports no addresses, or the drive has none.
     std::optional<SES2EnclosureDevice::SlotPositions> sataSlotsIn(
         const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive);
 

@@ -172,6 +172,21 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
+// An enclosure whose page of addresses comes back empty places no drive, SATA or SAS.
+TEST_F(MovedDrives, IdentifyLightsNothingWhereTheAddressesComeBackEmpty) {
+    for (const Interface interface : {Interface::Sas, Interface::SataOnSas}) {
+        SCOPED_TRACE(static_cast<int>(interface));
+        controller.interface = interface;
+        if (!shelf) shelf = &controller.addSes({disks[0], disks[1], disks[2]});
+        build();
+        controller.alter({Op::ReceiveDiagnostic},
+                         [](const Request&, Reply& reply) { reply.data.clear(); });
+        EXPECT_NE(lib.identifyDevice(addrOf(*disks[0]), kOn).getReturn(), 0);
+        EXPECT_THAT(controller.writes(), IsEmpty());
+        controller.clearFaults();
+    }
+}
+
 // A reply that carries no ID tells nothing, least of all ID 0, which names another drive here.
 TEST_F(MovedDrives, IdentifyLightsNothingWhereTheIDComesBackEmpty) {
     disks[0]->id = 1;
