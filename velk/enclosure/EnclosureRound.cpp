@@ -12,6 +12,7 @@
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/DriveIdentity.h"
 #include "velk/controller/VelkAdapter.h"
+#include "velk/device/DeviceTexts.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/enclosure/VelkEnclosure.h"
 #include "velk/enclosure/VelkSES2EnclosureDevice.h"
@@ -115,16 +116,18 @@ _LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
 }
 
 /// Whether the drive at `port` gives the serial number that the tree has for `drive`; nothing
-/// where that cannot be told: the tree has none, or the drive at the port gives none. The tree
-/// may hold the start of the number only, as some makers' numbers run on beyond the label.
+/// where that cannot be told: the tree has none, or one that the page does not give, or the drive
+/// at the port gives none.
 std::optional<bool> provesToBe(const VelkHardDrive& drive, const _LDTree& port) {
     constexpr std::string_view kNoSerialNumber = "none";
-    const std::string_view known = drive.getSerialNumber();
-    if (known.empty() || known == kNoSerialNumber) return std::nullopt;
-    const std::string read = identityAt(drive.getAdapterID(), port);
-    const std::size_t start = read.find_first_not_of(' ');
-    if (start == std::string::npos) return std::nullopt;
-    return std::string_view(read).substr(start).starts_with(known);
+    const std::string_view known = drive.getSerialNumber(), vendor = drive.getVendor();
+    if (known.empty() || known == kNoSerialNumber || DeviceTexts::keepsInquiryNumbers(vendor)) {
+        return std::nullopt;
+    }
+    const std::string read =
+        DeviceTexts::serialNumberFromPage(vendor, identityAt(drive.getAdapterID(), port));
+    if (read.empty()) return std::nullopt;
+    return read == known;
 }
 
 }  // namespace
