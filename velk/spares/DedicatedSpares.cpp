@@ -1,6 +1,7 @@
 // Hot spares that stand by for one array.
 
 #include "RaidModel/Interface/query/FilterCollection.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
@@ -24,7 +25,8 @@ bool hasDedicatedSpares(const VelkAdapter& adapter) {
     return adapter.getLimit(Limit::AssignedSparesPerArray) != 0;
 }
 
-Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
+Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record,
+                  const Confirmation& confirmation) {
     if (record.getSH_SpareFlag()) return badParameter(Refusal::RecordOfSpare);
     for (const VelkHardDrive* member : record.members()) {
         if (spare.getSize() < member->getSize()) return badParameter(Refusal::DriveTooSmall);
@@ -38,8 +40,12 @@ Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
     }
     // A spare, of this array or another, is moved by deleting it first: its array names it.
     if (isMember(spare) || isSpare(spare)) return badParameter(Refusal::DriveInUse);
-    // The record has one spare slot: a second spare would leave the first named by no array.
-    return record.getSD_SpareCnt() == 0 ? Ret() : Ret(Ret::kParameterLimit);
+    // The record has one spare slot: a second spare would leave the first named by no array. The
+    // controller's list says whether a spare holds it: a count and an entry that a dead host or a
+    // failed undo left in the record, of a spare that the controller does not have, are written
+    // over.
+    const std::uint32_t id = record.getSD_ArrayId();
+    return confirmation.sparesFor(id) == 0 ? Ret() : Ret(Ret::kParameterLimit);
 }
 
 /// Every member whose record the operation rewrites.
@@ -104,7 +110,7 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
 
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
-    if (Ret refusal = checkCreation(*this, record); failed(refusal)) return refusal;
+    if (Ret refusal = checkCreation(*this, record, confirmation); failed(refusal)) return refusal;
     confirmation.toUse(*this);
     if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
@@ -116,7 +122,7 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
         confirmation.restoreRecords();
         return ret;
     };
-    record.setSD_SpareCnt(record.getSD_SpareCnt() + 1);
+    record.setSD_SpareCnt(1);
     setEntry(record, record.spareSlot(), spareEntry(*this));
     if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret))
         return undo(ret);
@@ -126,10 +132,16 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
         return undo(atStep(ret, kWriteSpare));
     }
 
+    // An answer that was lost may follow a spare that the controller took.
     const Ret ret = sendCreateSpare(*this, record);
-    if (failed(ret)) return undo(ret);
+    if (failed(ret)) {
+        const std::optional<bool> kept =
+            Aftermath(controller()).hasSpareAt(logicalPath_, array->getUniqueID());
+        if (!kept.value_or(true)) return undo(ret);
+        if (!kept.value_or(false)) return ret;
+    }
     block.keep();
-    return ret;
+    return failed(ret) ? Ret() : ret;
 }
 
 Ret VelkHardDrive::deleteAssignedHotSpare() {
@@ -142,7 +154,7 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     if (array) confirmation.logicalDrive(*array);
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
     if (!array) {
-        if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
+        if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
         return wipeRecord(*this, kRetireOrphan + 1);
     }
 
@@ -151,7 +163,7 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
     if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
-    if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetire);
+    if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetire);
     // The controller has given the spare up, so the members forget it whatever else fails: a slot
     // that names a drive which is no spare would hold the array's one slot for nothing.
     const Ret wiped = wipeRecord(*this, kRetire + 1);

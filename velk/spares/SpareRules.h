@@ -3,6 +3,8 @@
 #include "foundation/Ret.h"
 #include "velk/changes/Records.h"
 
+class VelkAdapter;
+
 // What the operations on global spares, on dedicated spares and their activation agree on.
 
 /// Of a spare: whether it is a dedicated one. Its array need not exist any more.
@@ -15,4 +17,8 @@ bool namesDrive(const RecordEntry& entry, const VelkHardDrive& drive);
 
 /// Has the controller take the drive as a spare, with the record that was just written to it.
 Ret sendCreateSpare(const VelkHardDrive& drive, const ZyrMetaData& record);
-Ret sendDeleteSpare(const VelkHardDrive& spare);
+/// Has the controller give the spare up. A failure counts only where the controller may still have
+/// the spare: the answer may have been lost after it gave the spare up.
+Ret retireSpare(const VelkHardDrive& spare);
+/// The same for the spare that the controller lists at `path`, standing by for `arrayID`.
+Ret retireSpareAt(VelkAdapter& adapter, const _LDTree& path, std::uint32_t arrayID);

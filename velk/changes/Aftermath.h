@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/LDTree.h"
+#include "foundation/Ret.h"
+#include "velk/changes/Confirmation.h"
+
+class VelkAdapter;
+
+/// What the controller has after a request of a change failed, in whatever way: refused, an ioctl
+/// error, or an answer that never came. A request can time out after the controller carried it
+/// out, so a failure proves nothing by itself. A change that meets one makes an Aftermath before it
+/// undoes anything or answers, undoes only what the controller did not keep, and answers what is
+/// true: done (0), not done (the failure), or done in part (doneInPart()).
+///
+/// It reads the controller's list of units once, when made; a change that meets no failure makes
+/// none. Where the list cannot be read whole, every question answers nullopt: a creation then
+/// leaves what it wrote in place, and a deletion answers its failure, so that the next call, on a
+/// new build, mends what was left.
+///
+///     if (failed(ret) && !Aftermath(adapter).hasSpareAt(path, id).value_or(true)) {
+///         confirmation.restoreRecords();
+///     }
+class Aftermath {
+public:
+    explicit Aftermath(VelkAdapter& adapter);
+
+    /// Whether the controller has an array with `uniqueID`.
+    std::optional<bool> hasArray(std::uint32_t uniqueID) const;
+    /// Whether it has a spare at `path` that stands by for `arrayID`, or for every array with
+    /// VelkHardDrive::kGlobalSpare.
+    std::optional<bool> hasSpareAt(const _LDTree& path, std::uint32_t arrayID) const;
+    /// Whether it has a configured single drive at `path` with `uniqueID`.
+    std::optional<bool> hasSingleAt(const _LDTree& path, std::uint32_t uniqueID) const;
+
+private:
+    std::optional<bool> hasUnit(std::uint32_t uniqueID, Confirmation::UnitKind kind,
+                                const _LDTree* path) const;
+
+    Confirmation units_;
+    bool isKnown_;
+};
+
+/// The answer of a change that the controller carried out, but of which step `step` then failed
+/// with `ret`: `ret` at that step, with an entry in the error log that names `change` and `what`.
+Ret doneInPart(Ret ret, std::uint32_t step, const char* change, const char* what);
