@@ -260,7 +260,11 @@ Ret Confirmation::checkMember(Claim& claim) {
     });
     claim.confirmed = hasArray && record.hasOwnSignature() && !record.getSH_SpareFlag() &&
                       record.getSD_ArrayId() == id;
-    return claim.confirmed ? Ret() : disagreement();
+    // A member whose record no longer names the array, as a dead host or a failed wipe leaves it,
+    // stands in the way of no change to the array that the controller confirms: the change passes
+    // it over.
+    const bool isPassedOver = claim.purpose == Purpose::MemberIfReadable && hasArray;
+    return claim.confirmed || isPassedOver ? Ret() : disagreement();
 }
 
 Ret confirmLogicalDrive(const VelkBasicLogicalDrive& logicalDrive) {

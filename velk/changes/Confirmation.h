@@ -51,8 +51,8 @@ public:
     Confirmation& asInTree(const VelkHardDrive& drive);
 
     /// A member whose record is to be rewritten or wiped, if it can be read at all: one whose
-    /// record, or whose ID on the bus, cannot be read is not refused but left unconfirmed, and the
-    /// change must pass it over.
+    /// record, or whose ID on the bus, cannot be read, or whose record does not name its array, is
+    /// not refused but left unconfirmed, and the change must pass it over.
     Confirmation& memberIfReadable(const VelkHardDrive& drive);
 
     /// A logical drive: the controller has a unit at its path, of its kind, with its unique ID.

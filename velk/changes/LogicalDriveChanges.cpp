@@ -60,8 +60,9 @@ Ret renameSpares(const std::vector<const VelkHardDrive*>& spares, const char* na
     return Ret();
 }
 
-// Tries every member whose record was read when it was confirmed. The read counts as failed if
-// none could be read, the write if any failed.
+// Tries every member that was confirmed, with the record read then; one whose record no longer
+// names the array is passed over. The read counts as failed if none could be read, the write if
+// any failed.
 Renaming renameMembers(const VelkBasicLogicalDrive& array, const Confirmation& confirmation,
                        const char* name) {
     Renaming all{badParameter(Refusal::NoSuchDrive), Ret()};
@@ -71,6 +72,7 @@ Renaming renameMembers(const VelkBasicLogicalDrive& array, const Confirmation& c
             if (failed(all.read)) all.read = confirmation.readingOf(*member);
             continue;
         }
+        if (!confirmation.isConfirmed(*member)) continue;
         ZyrMetaData record = *read;
         record.setSD_Alias(name);
         all.read = Ret();
