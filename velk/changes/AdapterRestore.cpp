@@ -18,6 +18,7 @@
 #include "foundation/LogicalDriveSpec.h"
 #include "foundation/log/Log.h"
 #include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/ArrayID.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveIdentity.h"
@@ -403,7 +404,7 @@ public:
             record_.getSD_ArrayId() != id_) {
             return "its array's record is not an array's";
         }
-        if (record_.getSD_SpareCnt() != 0) return "its array's record counts a spare already";
+        // The controller lists no spare for it: a count that the record keeps is a leftover.
         if (!hasSpareSlot()) return "its array's record has no room for a spare";
         return findMembers(array->path);
     }
@@ -442,8 +443,13 @@ public:
         if (Ret ret = writeMemberRecord(spare, record_, slot); failed(ret)) {
             return undo(failureOf("the write to the spare", ret));
         }
+        // An answer that was lost may follow a spare that the controller took.
         if (Ret ret = sendCreateSpare(spare, record_); failed(ret)) {
-            return undo(failureOf("the controller's creation of the spare", ret));
+            const std::optional<bool> kept =
+                Aftermath(adapter_).hasSpareAt(spare.getLogicalPath(), id_);
+            const std::string why = failureOf("the controller's creation of the spare", ret);
+            if (!kept.value_or(true)) return undo(why);
+            if (!kept.value_or(false)) return why;
         }
         block.keep();
         return {};

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "RaidModel/Interface/RaidObject.h"
@@ -52,9 +53,9 @@ struct Meant {
     /// A change that is repeated even where it looks done, as a user who had no answer does: a
     /// block that a dead host left on the unit is released only so.
     bool repeated = false;
-    /// The new logical drive, which the sweep's creations ask to be initialised, is initialised
-    /// where no request to start that reached the controller.
-    const sim::Array* (*initialised)(const Sweep&) = nullptr;
+    /// The paths of the new logical drives, which the sweep's creations and restores ask to be
+    /// initialised: one that no request to start that reached is initialised through the library.
+    std::vector<Path> (*initialised)(const Sweep&) = nullptr;
 };
 
 const sim::Array* arrayOfDrives(const Sweep& s, const Sweep::Disks& members) {
@@ -68,18 +69,47 @@ const sim::Array* pairArray(const Sweep& s) { return arrayOfDrives(s, {s.d[3], s
 const sim::Array* fourArray(const Sweep& s) {
     return arrayOfDrives(s, {s.d[3], s.d[4], s.d[5], s.d[6]});
 }
-/// A single drive is initialised as a disk, which the sweep tells by its role.
-const sim::Array* noArray(const Sweep&) { return nullptr; }
+
+std::vector<Path> pathsOf(std::initializer_list<const sim::Array*> arrays) {
+    std::vector<Path> paths;
+    for (const sim::Array* array : arrays) {
+        if (array) paths.push_back(array->path());
+    }
+    return paths;
+}
+std::vector<Path> pathOfPair(const Sweep& s) { return pathsOf({pairArray(s)}); }
+std::vector<Path> pathOfFour(const Sweep& s) { return pathsOf({fourArray(s)}); }
+/// A configured single drive is initialised at the disk's own path.
+std::vector<Path> pathOfSingle(const Sweep& s) { return {s.d[3]->path()}; }
+
+/// A restore makes the arrays anew on drives of its choice, each with the name that it had.
+const sim::Array* arrayNamed(const Sweep& s, std::string_view name) {
+    for (const sim::Array* array : s.controller.arrays()) {
+        if (array->name() == name) return array;
+    }
+    return nullptr;
+}
+
+bool arraysAndGlobalSpareBack(const Sweep& s) {
+    return s.controller.arrays().size() == 2 && arrayNamed(s, "Data") && arrayNamed(s, "Other") &&
+           std::ranges::count_if(s.d,
+                                 [](const Disk* disk) { return isSpareOf(*disk, kAnyArray); }) == 1;
+}
+
+std::vector<Path> pathsOfRestored(const Sweep& s) {
+    return pathsOf({arrayNamed(s, "Data"), arrayNamed(s, "Other")});
+}
 
 bool mirrorAndSpareGone(const Sweep& s) { return !s.mirror.exists && s.d[2]->role == Role::Free; }
 
 const std::map<std::string_view, Meant> kMeant = {
-    {"CreateRaid0", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pairArray}},
-    {"CreateRaid1", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pairArray}},
+    {"CreateRaid0", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
+    {"CreateRaid1", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
     {"CreateRaid1OnSata",
-     {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pairArray}},
-    {"CreateRaid10", {[](const Sweep& s) { return fourArray(s) != nullptr; }, false, fourArray}},
-    {"CreateSingle", {[](const Sweep& s) { return s.d[3]->role == Role::Single; }, false, noArray}},
+     {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
+    {"CreateRaid10", {[](const Sweep& s) { return fourArray(s) != nullptr; }, false, pathOfFour}},
+    {"CreateSingle",
+     {[](const Sweep& s) { return s.d[3]->role == Role::Single; }, false, pathOfSingle}},
     {"DeleteArray", {mirrorAndSpareGone}},
     {"DeleteArrayWithTask", {mirrorAndSpareGone}},
     {"DeleteSingle", {[](const Sweep& s) { return s.d[8]->role == Role::Free; }}},
@@ -96,6 +126,15 @@ const std::map<std::string_view, Meant> kMeant = {
      {[](const Sweep& s) { return isSpareOf(*s.d[3], s.mirror.id()); }}},
     {"DeleteDedicatedSpare", {[](const Sweep& s) { return s.d[2]->role == Role::Free; }}},
     {"DeleteDedicatedSpareOnSata", {[](const Sweep& s) { return s.d[2]->role == Role::Free; }}},
+    {"RestoreArrays", {arraysAndGlobalSpareBack, true, pathsOfRestored}},
+    {"RestoreArraysWithSpare",
+     {[](const Sweep& s) {
+          const sim::Array* mirror = arrayNamed(s, "Data");
+          return arraysAndGlobalSpareBack(s) && mirror &&
+                 std::ranges::count_if(
+                     s.d, [&](const Disk* disk) { return isSpareOf(*disk, mirror->id()); }) == 1;
+      },
+      true, pathsOfRestored}},
 };
 
 /// How a change's request goes wrong after the controller may have done its work.
@@ -181,9 +220,13 @@ void FaultSweep::sweepAftermath(std::uint32_t nth, Aftermath kind, const Meant& 
     EXPECT_TRUE(failed(ret) || meant.done(*this)) << "answered 0, but not done";
     // Past the cut, no request reached the firmware; a lost answer's did.
     const std::size_t reached = kind == Aftermath::Lost ? controller.log.size() : nth - 1;
-    const bool isInitialising =
-        std::any_of(controller.log.begin(), controller.log.begin() + reached,
-                    [](const Request& request) { return request.op == Op::Initialise; });
+    std::set<Path> initialising;
+    const auto noteInitialisations = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (controller.log[i].op == Op::Initialise) initialising.insert(controller.log[i].path);
+        }
+    };
+    noteInitialisations(reached);
     if (kind == Aftermath::Lost) {
         expectLocksFree();
         expectNoBlockLeft(was.blocked);
@@ -193,15 +236,17 @@ void FaultSweep::sweepAftermath(std::uint32_t nth, Aftermath kind, const Meant& 
     controller.clearFaults();
     rebuild();
     deleteSparesOfNoArray();
-    const bool retries = meant.repeated || !meant.done(*this);
-    if (retries) {
+    if (meant.repeated || !meant.done(*this)) {
         EXPECT_THAT(operation().act(*this), IsSuccess()) << "the retry";
+        noteInitialisations(controller.log.size());
         rebuild();
     }
     EXPECT_TRUE(meant.done(*this)) << "the retry did not end in what was meant";
-    if (meant.initialised && !isInitialising && !retries) {
-        const sim::Array* made = meant.initialised(*this);
-        const Addr addr = made ? at(*made) : atSingle(*d[3]);
+    for (const Path& path : meant.initialised ? meant.initialised(*this) : std::vector<Path>()) {
+        if (initialising.contains(path)) continue;
+        const auto arrays = controller.arrays();
+        const auto array = std::ranges::find(arrays, path, &sim::Array::path);
+        const Addr addr = array != arrays.end() ? at(**array) : atSingle(*d[3]);
         EXPECT_THAT(
             lib.initializeLogicalDrive(addr, EnumInitMethod::Normal, EnumPriorityLevel::High),
             IsSuccess())
