@@ -54,20 +54,19 @@ Ret confirmMembers(Confirmation& confirmation, ArrayRecord& record) {
     return confirmation.check();
 }
 
-Ret checkOwnRecord(const VelkHardDrive& spare, ZyrMetaData& own) {
-    if (failed(spare.readMetaData(own))) return badParameter(Refusal::RecordUnreadable);
-
+Ret checkOwnRecord(const VelkHardDrive& spare, const ZyrMetaData& own) {
     const Ret refusal = badParameter(Refusal::NotThisSpare);
     if (!own.getSH_SpareFlag()) return atStep(refusal, kNoSpareFlag);
     if (own.getSD_ArrayId() != spare.getArrayUniqueID()) return atStep(refusal, kOtherArray);
     return Ret();
 }
 
-Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
+/// Whether the records describe the spare, so that its deletion rewrites the members': a refusal
+/// says why not.
+Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record, ZyrMetaData& own) {
     if (record.getSD_SpareCnt() == 0) {
         return atStep(badParameter(Refusal::NotThisSpare), kNoSpareCounted);
     }
-    ZyrMetaData own = spare.controller().blankMetaData();
     if (Ret refusal = checkOwnRecord(spare, own); failed(refusal)) return refusal;
 
     record.probeMembers();
@@ -81,6 +80,12 @@ Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
         return atStep(refusal, kSpareSlot);
     }
     return Ret();
+}
+
+/// Whether the array's spare slot, which a count keeps, names the drive by its place.
+bool slotNames(ArrayRecord& record, const VelkHardDrive& spare) {
+    return record.getSD_SpareCnt() != 0 && record.namesOnlyMembers() && record.hasSpareSlot() &&
+           namesDrive(getEntry(record, record.spareSlot()), spare);
 }
 
 const VelkBasicLogicalDrive* findArrayOf(const VelkHardDrive& spare) {
@@ -159,14 +164,27 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     }
 
     ArrayRecord record(*array);
-    if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
-    if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
-    if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
+    ZyrMetaData own = controller().blankMetaData();
+    if (failed(record.read()) || failed(readMetaData(own))) {
+        return badParameter(Refusal::RecordUnreadable);
+    }
+    // The controller lists the drive as the array's spare whatever the records say, as a host
+    // that died or an undo that failed may have left them, so it is given up all the same. Where
+    // the records do not describe it, the members forget it only if their slot names it, and its
+    // own record is wiped only where it is a spare's. An array whose record names a member that
+    // the tree cannot find keeps the spare: its members' records could not be rewritten.
+    const Ret described = checkDeletion(*this, record, own);
+    if (described == atStep(badParameter(Refusal::NoSuchDrive), kMemberEntry)) return described;
+    const bool isNamed = succeeded(described) || slotNames(record, *this);
+    if (isNamed) {
+        if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
+    }
 
     if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetire);
+    const Ret wiped = isSpareRecord(own) ? wipeRecord(*this, kRetire + 1) : Ret();
+    if (!isNamed) return wiped;
     // The controller has given the spare up, so the members forget it whatever else fails: a slot
     // that names a drive which is no spare would hold the array's one slot for nothing.
-    const Ret wiped = wipeRecord(*this, kRetire + 1);
     record.setSD_SpareCnt(record.getSD_SpareCnt() - 1);
     setEntry(record, record.spareSlot(), {});
     const Ret forgotten =

@@ -140,16 +140,23 @@ TEST_F(AfterAFailure, WhatADeadHostLeftIsWrittenOver) {
 
 TEST_F(AfterAFailure, AUnitWhateverItsRecordsSayCanBeDeleted) {
     sim::Disk& single = *disks[3];
+    sim::Disk& dedicated = *disks[4];
     controller.makeSingle(single);
     controller.makeSpare(spare);
-    single.metadata = kZeros;  // a deletion that died after wiping it
-    spare.metadata = kZeros;   // a spare whose record a failed undo wiped
+    controller.makeSpare(dedicated, &mirror);
+    single.metadata = kZeros;     // a deletion that died after wiping it
+    spare.metadata = kZeros;      // a spare whose record a failed undo wiped
+    dedicated.metadata = kZeros;  // and one whose array's records do not count it
+    disks[0]->metadata[kSpareCount] = 0;
+    disks[1]->metadata[kSpareCount] = 0;
     rebuild();
 
     EXPECT_THAT(lib.deleteLogicalDrive(addrOfSingle(single)), IsSuccess());
     EXPECT_THAT(lib.deleteSpare(addrOf(spare)), IsSuccess());
-    EXPECT_EQ(single.role, Role::Free);
-    EXPECT_EQ(spare.role, Role::Free);
+    EXPECT_THAT(lib.deleteSpare(addrOf(dedicated)), IsSuccess());
+    for (const sim::Disk* disk : {&single, &spare, &dedicated}) {
+        EXPECT_EQ(disk->role, Role::Free) << disk->serial;
+    }
 }
 
 // Another host dedicated a spare to the mirror after this host's build.
