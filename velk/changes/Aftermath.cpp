@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/log/Log.h"
-#include "velk/changes/Refusal.h"
 
 Aftermath::Aftermath(VelkAdapter& adapter) : units_(adapter), isKnown_(succeeded(units_.check())) {}
 
@@ -28,11 +27,12 @@ std::optional<bool> Aftermath::hasUnit(std::uint32_t uniqueID, Confirmation::Uni
                                });
 }
 
-Ret doneInPart(Ret ret, std::uint32_t step, const char* change, const char* what) {
+Ret doneInPart(Ret ret, const char* change, const char* what) {
     VelkErrorPrintf(__FILE__, __LINE__,
                     "*** Change Error: the controller carried out the %s, but %s failed: return "
                     "code %d, API code %d, step %u ***",
                     change, what, static_cast<int>(ret.getReturn()),
-                    static_cast<int>(ret.getAPIReturn()), static_cast<unsigned>(step));
-    return atStep(ret, step);
+                    static_cast<int>(ret.getAPIReturn()),
+                    static_cast<unsigned>(ret.getUnsignedReturn()));
+    return ret;
 }

@@ -44,6 +44,7 @@ private:
     bool isKnown_;
 };
 
-/// The answer of a change that the controller carried out, but of which step `step` then failed
-/// with `ret`: `ret` at that step, with an entry in the error log that names `change` and `what`.
-Ret doneInPart(Ret ret, std::uint32_t step, const char* change, const char* what);
+/// The answer of a change that the controller carried out, but of which a step then failed with
+/// `ret`, which carries that step: `ret`, with an entry in the error log that names `change` and
+/// `what` failed.
+Ret doneInPart(Ret ret, const char* change, const char* what);

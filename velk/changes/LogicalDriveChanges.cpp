@@ -97,11 +97,6 @@ Ret confirm(Confirmation& confirmation, const VelkBasicLogicalDrive& logicalDriv
 /// nothing showed whether it still names the array.
 enum MemberStep : std::uint32_t { kWipeFirstMember = 30, kReadFirstMember = 40 };
 
-// A member that has failed must not stand in the way of a deletion, so the deletion goes on; but a
-// member that keeps its record brings the array back, degraded, at the next rescan, and the first
-// such member is answered. One whose record could not be read is left alone, for nothing shows
-// that it is still a member, and is answered too where it answers as ready: one that does not is
-// missing or has failed, as a new build would show it.
 /// Whether the array's record, as the controller has it now, counts the member missing: a member
 /// whose drive was pulled, or replaced by another.
 bool isMissing(ZyrMetaData& arrayRecord, const VelkHardDrive& member) {
@@ -118,17 +113,24 @@ Ret wipeMember(VelkHardDrive& member, const ZyrMetaData& zeros) {
     return failed(record) ? record : bootSector;
 }
 
+// A member that has failed must not stand in the way of a deletion, so the deletion goes on; but a
+// member that keeps its record brings the array back, degraded, at the next rescan, and the first
+// such member is answered. One whose record could not be read is left alone, for nothing shows
+// that it is still a member, and is answered too unless the array's record counts it missing, as a
+// new build would show it.
 Ret wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& confirmation) {
     const ZyrMetaData zeros = logicalDrive.controller().blankMetaData();
-    Ret first;
-    std::uint32_t index = 0;
     const std::vector<VelkHardDrive*> members = logicalDrive.getMemberDrives();
     // Read only where a member's record could not be read; where it cannot be read either, no
     // member counts as missing.
     ZyrMetaData arrayRecord = logicalDrive.controller().blankMetaData();
-    if (!std::ranges::all_of(members, [&](auto* m) { return confirmation.isConfirmed(*m); })) {
-        logicalDrive.readMetaData(arrayRecord);
-    }
+    const auto isConfirmed = [&](const VelkHardDrive* member) {
+        return confirmation.isConfirmed(*member);
+    };
+    if (!std::ranges::all_of(members, isConfirmed)) logicalDrive.readMetaData(arrayRecord);
+
+    Ret first;
+    std::uint32_t index = 0;
     for (VelkHardDrive* member : members) {
         Ret ret;
         if (confirmation.isConfirmed(*member)) {
@@ -182,13 +184,11 @@ Ret freeSpares(const VelkBasicLogicalDrive& array, const std::vector<const VelkH
     const ZyrMetaData zeros = adapter.blankMetaData();
     Ret first;
     std::uint32_t i = 0;
-    const auto freeOne = [&](Ret released, const VelkHardDrive* drive) {
-        Ret ret = released;
+    const auto freeOne = [&](Ret ret, const VelkHardDrive* drive) {
         if (failed(ret)) {
             ret = atStep(ret, kReleaseFirstSpare + i);
-        } else if (drive) {
-            if (ret = writeRecord(*drive, zeros); failed(ret))
-                ret = atStep(ret, kWipeFirstSpare + i);
+        } else if (drive && failed(ret = writeRecord(*drive, zeros))) {
+            ret = atStep(ret, kWipeFirstSpare + i);
         }
         if (failed(ret) && succeeded(first)) first = ret;
         ++i;
@@ -199,6 +199,8 @@ Ret freeSpares(const VelkBasicLogicalDrive& array, const std::vector<const VelkH
     }
     return first;
 }
+
+constexpr const char* kChange = "deletion of a logical drive";
 
 /// Whether the controller has given the logical drive up, after its deletion's answer failed.
 bool isGone(VelkBasicLogicalDrive& logicalDrive) {
@@ -288,13 +290,7 @@ Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
     block.keep();
     controller().unregisterLogicalDrive(path_);
     const Ret freed = freeSpares(*this, spares, sparesOnlyListed(*this, confirmation, spares));
-    if (failed(wiped)) {
-        return doneInPart(wiped, wiped.getUnsignedReturn(), "deletion of a logical drive",
-                          "wiping a member's record");
-    }
-    if (failed(freed)) {
-        return doneInPart(freed, freed.getUnsignedReturn(), "deletion of a logical drive",
-                          "freeing a dedicated spare");
-    }
+    if (failed(wiped)) return doneInPart(wiped, kChange, "clearing a member's record");
+    if (failed(freed)) return doneInPart(freed, kChange, "freeing a dedicated spare");
     return failed(deleted) ? Ret() : deleted;
 }

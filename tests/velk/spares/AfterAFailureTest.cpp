@@ -193,7 +193,7 @@ TEST_F(AfterAFailure, ADeletionSaysWhichMemberKeptItsRecord) {
         EXPECT_EQ(ret.getUnsignedReturn(), c.step);
         EXPECT_THAT(controller.arrays(), IsEmpty()) << "deleted all the same";
         EXPECT_THAT(errors(), HasSubstr("*** Change Error: the controller carried out the "
-                                        "deletion of a logical drive, but wiping a member's "
+                                        "deletion of a logical drive, but clearing a member's "
                                         "record failed"));
         controller.clearFaults();
     }
