@@ -444,12 +444,11 @@ public:
             return undo(failureOf("the write to the spare", ret));
         }
         // An answer that was lost may follow a spare that the controller took.
-        if (Ret ret = sendCreateSpare(spare, record_); failed(ret)) {
-            const std::optional<bool> kept =
-                Aftermath(adapter_).hasSpareAt(spare.getLogicalPath(), id_);
-            const std::string why = failureOf("the controller's creation of the spare", ret);
-            if (!kept.value_or(true)) return undo(why);
-            if (!kept.value_or(false)) return why;
+        if (Ret ret = sendCreateSpare(spare, record_);
+            failed(ret) &&
+            !isMadeAfterAll(Aftermath(adapter_).hasSpareAt(spare.getLogicalPath(), id_),
+                            [&] { undo({}); })) {
+            return failureOf("the controller's creation of the spare", ret);
         }
         block.keep();
         return {};

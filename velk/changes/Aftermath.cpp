@@ -27,6 +27,11 @@ std::optional<bool> Aftermath::hasUnit(std::uint32_t uniqueID, Confirmation::Uni
                                });
 }
 
+bool isMadeAfterAll(std::optional<bool> hasUnit, const std::function<void()>& undo) {
+    if (!hasUnit.value_or(true)) undo();
+    return hasUnit.value_or(false);
+}
+
 Ret doneInPart(Ret ret, const char* change, const char* what) {
     VelkErrorPrintf(__FILE__, __LINE__,
                     "*** Change Error: the controller carried out the %s, but %s failed: return "

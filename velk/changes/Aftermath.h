@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,11 @@ private:
     Confirmation units_;
     bool isKnown_;
 };
+
+/// Of a change whose request to make a unit failed, given whether the controller has the unit now:
+/// whether the change goes on as after a success. Where the controller does not have it, `undo`
+/// first gives the drives back what they held; where it cannot tell, what was written stays.
+bool isMadeAfterAll(std::optional<bool> hasUnit, const std::function<void()>& undo);
 
 /// The answer of a change that the controller carried out, but of which a step then failed with
 /// `ret`, which carries that step: `ret`, with an entry in the error log that names `change` and

@@ -225,9 +225,10 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
                             ? defineSingleDrive(*members.front(), newPath)
                             : defineArray(adapter, members, spec, record, newPath);
     if (failed(defined)) {
-        const std::optional<bool> kept = isDefined(adapter, spec, members, record.getSD_ArrayId());
-        if (!kept.value_or(true)) confirmation.restoreRecords();
-        if (!kept.value_or(false) || newPath.empty()) return defined;
+        const bool isMade =
+            isMadeAfterAll(isDefined(adapter, spec, members, record.getSD_ArrayId()),
+                           [&] { confirmation.restoreRecords(); });
+        if (!isMade || newPath.empty()) return defined;
     }
     block.keep();
 

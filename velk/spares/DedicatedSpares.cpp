@@ -139,11 +139,10 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
 
     // An answer that was lost may follow a spare that the controller took.
     const Ret ret = sendCreateSpare(*this, record);
-    if (failed(ret)) {
-        const std::optional<bool> kept =
-            Aftermath(controller()).hasSpareAt(logicalPath_, array->getUniqueID());
-        if (!kept.value_or(true)) return undo(ret);
-        if (!kept.value_or(false)) return ret;
+    if (failed(ret) &&
+        !isMadeAfterAll(Aftermath(controller()).hasSpareAt(logicalPath_, array->getUniqueID()),
+                        [&] { undo(ret); })) {
+        return ret;
     }
     block.keep();
     return failed(ret) ? Ret() : ret;

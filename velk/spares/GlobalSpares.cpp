@@ -77,11 +77,10 @@ Ret VelkHardDrive::createGlobalHotSpare() {
 
     // An answer that was lost may follow a spare that the controller took.
     const Ret ret = sendCreateSpare(*this, record);
-    if (failed(ret)) {
-        const std::optional<bool> kept =
-            Aftermath(controller()).hasSpareAt(logicalPath_, VelkHardDrive::kGlobalSpare);
-        if (!kept.value_or(true)) confirmation.restoreRecords();
-        if (!kept.value_or(false)) return ret;
+    if (failed(ret) &&
+        !isMadeAfterAll(Aftermath(controller()).hasSpareAt(logicalPath_, kGlobalSpare),
+                        [&] { confirmation.restoreRecords(); })) {
+        return ret;
     }
     block.keep();
     return failed(ret) ? Ret() : ret;
