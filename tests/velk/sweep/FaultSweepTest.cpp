@@ -100,6 +100,10 @@ std::vector<Path> pathsOfRestored(const Sweep& s) {
     return pathsOf({arrayNamed(s, "Data"), arrayNamed(s, "Other")});
 }
 
+bool isRunning(const Sweep& s, TaskKind kind) {
+    return s.mirror.task && s.mirror.task->kind == kind;
+}
+
 bool mirrorAndSpareGone(const Sweep& s) { return !s.mirror.exists && s.d[2]->role == Role::Free; }
 
 const std::map<std::string_view, Meant> kMeant = {
@@ -126,6 +130,15 @@ const std::map<std::string_view, Meant> kMeant = {
      {[](const Sweep& s) { return isSpareOf(*s.d[3], s.mirror.id()); }}},
     {"DeleteDedicatedSpare", {[](const Sweep& s) { return s.d[2]->role == Role::Free; }}},
     {"DeleteDedicatedSpareOnSata", {[](const Sweep& s) { return s.d[2]->role == Role::Free; }}},
+    {"Initialise", {[](const Sweep& s) { return isRunning(s, TaskKind::Initialise); }}},
+    {"Synchronise", {[](const Sweep& s) { return isRunning(s, TaskKind::Verify); }}},
+    {"FailDrive", {[](const Sweep& s) { return s.d[1]->failed; }}},
+    {"RebuildDrive", {[](const Sweep& s) {
+         return isRunning(s, TaskKind::Rebuild) || s.mirror.status() == sim::ArrayStatus::Optimal;
+     }}},
+    {"Reactivate", {[](const Sweep& s) { return s.mirror.status() == sim::ArrayStatus::Optimal; }}},
+    {"Bootable", {[](const Sweep& s) { return s.mirror.bootable; }}},
+    {"DriveCache", {[](const Sweep& s) { return s.d[3]->writeCache; }}},
     {"RestoreArrays", {arraysAndGlobalSpareBack, true, pathsOfRestored}},
     {"RestoreArraysWithSpare",
      {[](const Sweep& s) {
