@@ -115,7 +115,7 @@ std::vector<Confirmation::ListedUnit> Confirmation::unitsWith(std::uint32_t uniq
     return found;
 }
 
-// A member is listed as a disk too, with its array's unique ID.
+// A member, where the controller lists it as a disk, carries its array's unique ID.
 std::size_t Confirmation::singleDrives() const {
     std::set<std::uint32_t> arrays;
     for (const Unit& unit : units_) {

@@ -77,14 +77,19 @@ TEST_F(AfterAFailure, ADeletionWhoseAnswerIsLostIsDoneWhereTheControllerDidIt) {
     EXPECT_EQ(spare.role, Role::Free);
     EXPECT_EQ(sparesCounted(), 0) << "the members forget the spare that the controller gave up";
 
-    controller.clearFaults();
-    controller.makeSpare(spare, &mirror);
-    rebuild();
-    controller.lose({Op::DeleteArray});
-    EXPECT_THAT(lib.deleteLogicalDrive(addrOf(mirror)), IsSuccess());
-    EXPECT_FALSE(mirror.exists);
-    EXPECT_EQ(spare.role, Role::Free) << "the spare of the array that the controller deleted";
-    EXPECT_EQ(spare.metadata, kZeros);
+    for (const Op lost : {Op::DeleteArray, Op::DeleteSpare}) {
+        SCOPED_TRACE(lost);
+        controller.clearFaults();
+        sim::Array& array =
+            mirror.exists ? mirror : controller.addArray(sim::Level::Raid1, {disks[0], disks[1]});
+        controller.makeSpare(spare, &array);
+        rebuild();
+        controller.lose({lost});
+        EXPECT_THAT(lib.deleteLogicalDrive(addrOf(array)), IsSuccess());
+        EXPECT_FALSE(array.exists);
+        EXPECT_EQ(spare.role, Role::Free) << "the spare of the array that the controller deleted";
+        EXPECT_EQ(spare.metadata, kZeros);
+    }
 }
 
 // The block was taken although its answer never came; the change fails, and unblocks.
