@@ -10,10 +10,11 @@
 // failure: the answer says so (unless the failure is one that the operation passes over), no
 // drive outside the operation was written, the library's objects and heap are as they were, its
 // locks are free, no host I/O stays blocked, and the tree can be built again: after a failed
-// build, just as it was.
+// build, just as it was. After a lost answer or a dead host, an answer of 0 means that it was done,
+// the retry ends in what was meant, no block is left, the controller and the drives' records
+// agree, and every unit can be deleted through the library.
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
