@@ -21,6 +21,8 @@
 
 #include "RaidModel/Interface/RaidObject.h"
 #include "tests/velk/sweep/Sweep.h"
+#include "velk/device/VelkHardDrive.h"
+#include "velk/logical/VelkBasicLogicalDrive.h"
 
 // Under the sanitizers a case takes many times as long: of the changing requests, the lost answers
 // and dead hosts meet one in so many.
@@ -57,6 +59,8 @@ struct Meant {
     /// The paths of the new logical drives, which the sweep's creations and restores ask to be
     /// initialised: one that no request to start that reached is initialised through the library.
     std::vector<Path> (*initialised)(const Sweep&) = nullptr;
+    /// What is still to do where it is not the change itself.
+    Ret (*retry)(Sweep&) = nullptr;
 };
 
 const sim::Array* arrayOfDrives(const Sweep& s, const Sweep::Disks& members) {
@@ -105,6 +109,17 @@ bool isRunning(const Sweep& s, TaskKind kind) {
     return s.mirror.task && s.mirror.task->kind == kind;
 }
 
+/// Being rebuilt, or whole again.
+bool isMirrorMended(const Sweep& s) {
+    return isRunning(s, TaskKind::Rebuild) || s.mirror.status() == sim::ArrayStatus::Optimal;
+}
+
+Ret rebuildTheSpareOrActivate(Sweep& s) {
+    if (s.d[2]->role != Role::Member)
+        return s.objectOf(*s.d[2]).activateHotSpare(&s.objectOf(s.mirror));
+    return s.lib.setDeviceState(s.at(*s.d[2]), EnumPhysicalDeviceState::Rebuilding);
+}
+
 bool mirrorAndSpareGone(const Sweep& s) { return !s.mirror.exists && s.d[2]->role == Role::Free; }
 
 const std::map<std::string_view, Meant> kMeant = {
@@ -134,9 +149,10 @@ const std::map<std::string_view, Meant> kMeant = {
     {"Initialise", {[](const Sweep& s) { return isRunning(s, TaskKind::Initialise); }}},
     {"Synchronise", {[](const Sweep& s) { return isRunning(s, TaskKind::Verify); }}},
     {"FailDrive", {[](const Sweep& s) { return s.d[1]->failed; }}},
-    {"RebuildDrive", {[](const Sweep& s) {
-         return isRunning(s, TaskKind::Rebuild) || s.mirror.status() == sim::ArrayStatus::Optimal;
-     }}},
+    {"RebuildDrive", {isMirrorMended}},
+    // Where the activation's answer was lost, a poll may put another spare to work; where the
+    // host died before the rebuild, the tree shows the spare as a member that is to be rebuilt.
+    {"ActivateSpare", {isMirrorMended, false, nullptr, rebuildTheSpareOrActivate}},
     {"Reactivate", {[](const Sweep& s) { return s.mirror.status() == sim::ArrayStatus::Optimal; }}},
     {"Bootable", {[](const Sweep& s) { return s.mirror.bootable; }}},
     {"DriveCache", {[](const Sweep& s) { return s.d[3]->writeCache; }}},
@@ -251,7 +267,8 @@ void FaultSweep::sweepAftermath(std::uint32_t nth, Aftermath kind, const Meant& 
     rebuild();
     deleteSparesOfNoArray();
     if (meant.repeated || !meant.done(*this)) {
-        EXPECT_THAT(operation().act(*this), IsSuccess()) << "the retry";
+        EXPECT_THAT(meant.retry ? meant.retry(*this) : operation().act(*this), IsSuccess())
+            << "the retry";
         noteInitialisations(controller.log.size());
         rebuild();
     }
