@@ -95,6 +95,15 @@ const VelkBasicLogicalDrive* findArrayOf(const VelkHardDrive& spare) {
     return nullptr;
 }
 
+/// Of a spare that the controller has given up, whose record could not be wiped (`wiped`) or whose
+/// members could not all forget it (`forgotten`): done in part.
+Ret answerGivenUp(Ret wiped, Ret forgotten) {
+    constexpr const char* kChange = "release of a dedicated spare";
+    if (failed(wiped)) return doneInPart(wiped, kChange, "wiping its record");
+    if (failed(forgotten)) return doneInPart(forgotten, kChange, "rewriting a member's record");
+    return Ret();
+}
+
 /// Of a spare that the controller has given up. One that is not ready keeps its record.
 Ret wipeRecord(const VelkHardDrive& spare, std::uint32_t step) {
     if (!spare.isUnitReady()) return Ret();
@@ -159,7 +168,7 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
     if (!array) {
         if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
-        return wipeRecord(*this, kRetireOrphan + 1);
+        return answerGivenUp(wipeRecord(*this, kRetireOrphan + 1), Ret());
     }
 
     ArrayRecord record(*array);
@@ -181,12 +190,12 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
 
     if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetire);
     const Ret wiped = isSpareRecord(own) ? wipeRecord(*this, kRetire + 1) : Ret();
-    if (!isNamed) return wiped;
+    if (!isNamed) return answerGivenUp(wiped, Ret());
     // The controller has given the spare up, so the members forget it whatever else fails: a slot
     // that names a drive which is no spare would hold the array's one slot for nothing.
     record.setSD_SpareCnt(record.getSD_SpareCnt() - 1);
     setEntry(record, record.spareSlot(), {});
     const Ret forgotten =
         record.writeToMembersInService(kRemoveFromFirstMember, ArrayRecord::AfterAFailure::GoOn);
-    return failed(wiped) ? wiped : forgotten;
+    return answerGivenUp(wiped, forgotten);
 }

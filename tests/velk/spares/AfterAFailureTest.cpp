@@ -204,6 +204,20 @@ TEST_F(AfterAFailure, ADeletionSaysWhichMemberKeptItsRecord) {
     }
 }
 
+// The controller gave the spare up, but a member still names it.
+TEST_F(AfterAFailure, ASpareGivenUpThatAMemberStillNamesIsAnsweredWithAnEntry) {
+    controller.makeSpare(spare, &mirror);
+    rebuild();
+    errors();
+    controller.fail({Op::WriteMetadata, disks[1]});
+
+    EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(11));
+    EXPECT_EQ(spare.role, Role::Free);
+    EXPECT_THAT(errors(), HasSubstr("*** Change Error: the controller carried out the release of a "
+                                    "dedicated spare, but rewriting a member's record failed: "
+                                    "return code -5, API code 4, step 11 ***"));
+}
+
 // Another host made spares and single drives after this host's build.
 TEST_F(AfterAFailure, LimitsAreCountedAsTheControllerHasThemNow) {
     rebuild();
