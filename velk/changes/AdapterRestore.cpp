@@ -20,6 +20,7 @@
 #include "transport/tasks/ZyrSetPriority.h"
 #include "velk/changes/ArrayID.h"
 #include "velk/changes/Confirmation.h"
+#include "velk/changes/DriveChecks.h"
 #include "velk/changes/DriveIdentity.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/LogicalDriveCreation.h"
@@ -61,6 +62,12 @@ std::string failureOf(const char* step, const Ret& ret) {
                 ret.getUnsignedReturn());
 }
 
+void logUnrestored(std::size_t index, std::size_t count, const Unrestored& failure) {
+    VelkErrorPrintf(__FILE__, __LINE__,
+                    "*** Restore Error: record %zu of %zu, %s, was not restored: %s ***", index + 1,
+                    count, failure.what.c_str(), failure.why.c_str());
+}
+
 // Restores what it can: a record that fails does not stop those after it. Each failure has its
 // entry, so that a host can tell a record that cannot come back from one worth another try.
 template <typename Restore>
@@ -69,22 +76,31 @@ Ret restoreEach(const Records& records, Restore restore) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Unrestored failure = restore(records[i]);
         if (failure.why.empty()) continue;
-        VelkErrorPrintf(__FILE__, __LINE__,
-                        "*** Restore Error: record %zu of %zu, %s, was not restored: %s ***", i + 1,
-                        records.size(), failure.what.c_str(), failure.why.c_str());
+        logUnrestored(i, records.size(), failure);
         ret = Ret(Ret::kGeneralFailure);
     }
     return ret;
 }
 
+// Where the restore cannot begin, none of its records comes back, and each says so as one that
+// fails later would: the host learns what the image held from the entries alone.
+template <typename Name>
+Ret refuseEach(const Records& records, Name name, const Ret& refusal) {
+    const bool isStale = refusal.getReturn() == Ret::kBadParameter &&
+                         refusal.getAPIReturn() == codeOf(Refusal::DriveInUse);
+    const std::string why =
+        isStale ? "the controller has changed since the last build; build again, and try again"
+                : failureOf("reading what the controller has", refusal);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        logUnrestored(i, records.size(), {name(records[i]), why});
+    }
+    return refusal;
+}
+
 // Drive records
 
-std::string pathText(const _LDTree& path) {
-    std::string elements;
-    for (const std::uint8_t element : path.elements()) {
-        elements += text(elements.empty() ? "%u" : " %u", unsigned{element});
-    }
-    return elements;
+std::string driveRecordName(const SnapshotRecord& saved) {
+    return "the record saved from the drive at path " + pathText(saved.path);
 }
 
 const VelkHardDrive* driveAt(const _LDTree& path, const std::vector<VelkHardDrive*>& drives) {
@@ -93,9 +109,60 @@ const VelkHardDrive* driveAt(const _LDTree& path, const std::vector<VelkHardDriv
     return drive != drives.rend() ? *drive : nullptr;
 }
 
-// The record goes back only to the drive that it was saved from: the port may hold another drive
-// by now, and the record would make it a member of an array whose data it never held.
-std::string writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives) {
+// In the length that it was saved in, which may be another controller's.
+ZyrMetaData metadataOf(const SnapshotRecord& saved) {
+    ZyrMetaData metadata(saved.metadata.size(), ZyrMetaData::kMaxEntries);
+    metadata.copyFrom(saved.metadata);
+    return metadata;
+}
+
+// The record of the same unit, in the same place in it: the firmware keeps a member's record
+// current (its time, the states of the members), so a copy that has moved on is still that record.
+bool isSameRecord(const ZyrMetaData& held, const ZyrMetaData& saved) {
+    return held.hasOwnSignature() && saved.hasOwnSignature() &&
+           held.getSD_ArrayId() == saved.getSD_ArrayId() &&
+           held.getSD_MemberIndex() == saved.getSD_MemberIndex() &&
+           held.getSH_SpareFlag() == saved.getSH_SpareFlag();
+}
+
+// Where the confirmation did not read the drive's record, the controller's list has confirmed the
+// unit that the drive is, a spare or a single drive, and the unique ID that it carries.
+bool holdsAlready(const VelkHardDrive& drive, const Confirmation& confirmation,
+                  const ZyrMetaData& saved) {
+    if (const ZyrMetaData* held = confirmation.recordOf(drive)) return isSameRecord(*held, saved);
+    if (!saved.hasOwnSignature() || saved.getSD_ArrayId() != drive.getArrayUniqueID()) return false;
+    if (isSpare(drive)) return saved.getSH_SpareFlag() != 0;
+    return drive.isConfiguredSingle() && !saved.getSH_SpareFlag();
+}
+
+// What makes a drive not free, as the controller has confirmed the tree: a record of a unit that
+// it lists, or a partition table. Empty for a free drive.
+std::string claimOn(const VelkHardDrive& drive) {
+    if (isSpare(drive)) {
+        return drive.getArrayUniqueID() == VelkHardDrive::kGlobalSpare
+                   ? "the drive at that path is a global spare now"
+                   : text("the drive at that path is the spare of the array 0x%08X now",
+                          drive.getArrayUniqueID());
+    }
+    if (drive.isConfiguredSingle()) {
+        return text("the drive at that path is the configured single drive 0x%08X now",
+                    drive.getArrayUniqueID());
+    }
+    if (isMember(drive)) {
+        return text("the drive at that path is a member of the array 0x%08X now",
+                    drive.getArrayUniqueID());
+    }
+    if (drive.getState() == EnumPhysicalDeviceState::Partitioned || drive.getOSPartitionInfo()) {
+        return "the drive at that path holds a partition table";
+    }
+    return {};
+}
+
+// The record goes back only to the drive that it was saved from, and only where nothing else
+// claims that drive now: the port may hold another drive by now, and the drive another array,
+// which the record would overwrite. A drive that holds the record already is left alone.
+std::string writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDrive*>& drives,
+                      const Confirmation& confirmation) {
     const VelkHardDrive* drive = driveAt(saved.path, drives);
     if (!drive) return "the controller has no drive at that path";
 
@@ -105,6 +172,14 @@ std::string writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDri
                     saved.metadata.size(), metadata.getMD().size());
     }
     if (!drive->isUnitReady()) return "the drive at that path is not ready";
+    // Also the proof of a drive whose identity the snapshot could not learn.
+    if (holdsAlready(*drive, confirmation, metadataOf(saved))) return {};
+    if (std::string claim = claimOn(*drive); !claim.empty()) return claim;
+
+    if (saved.isIdentityUnread) {
+        return "the snapshot could not learn which drive it was saved from, and the drive at that "
+               "path holds another record";
+    }
     if (!saved.identity.empty()) {
         const std::string present = identityAt(drive->getAdapterID(), saved.path);
         if (present.empty()) return "the drive at that path does not say what it is";
@@ -118,28 +193,33 @@ std::string writeBack(const SnapshotRecord& saved, const std::vector<VelkHardDri
     return {};
 }
 
-// Every drive that a record goes to must be as the tree has it before the first is written.
+bool isFreeInTree(const VelkHardDrive& drive) {
+    return drive.getState() == EnumPhysicalDeviceState::Ready && !drive.getOSPartitionInfo();
+}
+
+// Every drive that a record goes to must be as the tree has it before the first is written, and a
+// free one still free: its record claimed by no unit, its partition table unused.
 Ret restoreDrives(VelkAdapter& adapter, const Records& records) {
     const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter);
     Confirmation confirmation(adapter);
     for (const SnapshotRecord& saved : records) {
-        if (const VelkHardDrive* drive = driveAt(saved.path, drives)) confirmation.asInTree(*drive);
+        const VelkHardDrive* drive = driveAt(saved.path, drives);
+        if (!drive) continue;
+        if (isFreeInTree(*drive)) {
+            confirmation.toUse(*drive);
+        } else {
+            confirmation.asInTree(*drive);
+        }
     }
-    if (Ret ret = confirmation.check(); failed(ret)) return ret;
+    if (Ret ret = confirmation.check(); failed(ret)) {
+        return refuseEach(records, driveRecordName, ret);
+    }
     return restoreEach(records, [&](const SnapshotRecord& saved) {
-        return Unrestored{"the record saved from the drive at path " + pathText(saved.path),
-                          writeBack(saved, drives)};
+        return Unrestored{driveRecordName(saved), writeBack(saved, drives, confirmation)};
     });
 }
 
 // Records of arrays, spares and single drives
-
-// In the length that it was saved in, which may be another controller's.
-ZyrMetaData metadataOf(const SnapshotRecord& saved) {
-    ZyrMetaData metadata(saved.metadata.size(), ZyrMetaData::kMaxEntries);
-    metadata.copyFrom(saved.metadata);
-    return metadata;
-}
 
 bool describesUnit(const SnapshotRecord& saved) {
     ZyrMetaData metadata = metadataOf(saved);
@@ -200,6 +280,43 @@ std::string noDriveFor(const char* role, std::uint64_t blocks, std::uint32_t int
                 interfaceType, static_cast<unsigned long long>(blocks), role);
 }
 
+std::string noMemberFor(std::size_t member, const RecordEntry& extent,
+                        std::uint32_t interfaceType) {
+    return text(
+        "no ready drive of interface type %u without a partition table and with room for "
+        "blocks %u to %u besides its record is left for member %zu",
+        interfaceType, extent.firstBlock, extent.firstBlock + extent.capacity - 1, member);
+}
+
+enum class SavedUnit { DedicatedSpare, Array, GlobalSpare, SingleDrive, Nothing };
+
+SavedUnit kindOf(const ZyrMetaData& metadata) {
+    const bool isGlobalSpare = metadata.getSD_ArrayId() == VelkHardDrive::kGlobalSpare;
+    const int members = metadata.getSD_NumMembers();
+    if (metadata.getSH_SpareFlag() && !isGlobalSpare) return SavedUnit::DedicatedSpare;
+    if (members > 1) return SavedUnit::Array;
+    if (isGlobalSpare) return SavedUnit::GlobalSpare;
+    const bool isSingle = members == 1 && metadata.getLR_RedundancyType() == ZyrMetaData::kPlain;
+    return isSingle ? SavedUnit::SingleDrive : SavedUnit::Nothing;
+}
+
+std::string unitName(const SnapshotRecord& saved) {
+    const ZyrMetaData metadata = metadataOf(saved);
+    const std::uint32_t id = metadata.getSD_ArrayId();
+    const std::string alias(ShortText(metadata.getSD_Alias()).c_str());
+    switch (kindOf(metadata)) {
+        case SavedUnit::DedicatedSpare:
+            return text("the dedicated spare of array 0x%08X \"%s\"", id, alias.c_str());
+        case SavedUnit::Array:
+            return text("the array 0x%08X \"%s\" of %d members", id, alias.c_str(),
+                        metadata.getSD_NumMembers());
+        case SavedUnit::GlobalSpare: return "a global spare";
+        case SavedUnit::SingleDrive: return text("the configured single drive 0x%08X", id);
+        case SavedUnit::Nothing: break;
+    }
+    return text("the record of unit 0x%08X", id);
+}
+
 /// Makes saved units anew on the drives that were ready at the start, and passes over those that
 /// the controller has already, so that a restore run again after a partial success makes only what
 /// is still missing. A drive is offered once, whatever becomes of the unit that it was taken for.
@@ -227,26 +344,17 @@ public:
     Unrestored operator()(const SnapshotRecord& saved) {
         ZyrMetaData metadata = metadataOf(saved);
         const std::uint32_t id = metadata.getSD_ArrayId();
-        const std::string alias(ShortText(metadata.getSD_Alias()).c_str());
-        const bool isGlobalSpare = id == VelkHardDrive::kGlobalSpare;
-        const int members = metadata.getSD_NumMembers();
-
-        // A dedicated spare's record is a copy of its array's, and must not make a second array.
-        if (metadata.getSH_SpareFlag() && !isGlobalSpare) {
-            return {text("the dedicated spare of array 0x%08X \"%s\"", id, alias.c_str()),
-                    restoreDedicatedSpare(saved, id)};
+        const std::string what = unitName(saved);
+        switch (kindOf(metadata)) {
+            // A dedicated spare's record is a copy of its array's, and must not make a second
+            // array.
+            case SavedUnit::DedicatedSpare: return {what, restoreDedicatedSpare(saved, id)};
+            case SavedUnit::Array: return {what, restoreArray(saved, metadata)};
+            case SavedUnit::GlobalSpare: return {what, restoreGlobalSpare(saved)};
+            case SavedUnit::SingleDrive: return {what, restoreSingleDrive(saved, metadata)};
+            case SavedUnit::Nothing: return {};
         }
-        if (members > 1) {
-            return {text("the array 0x%08X \"%s\" of %d members", id, alias.c_str(), members),
-                    restoreArray(saved, metadata)};
-        }
-        if (isGlobalSpare) return {"a global spare", restoreGlobalSpare(saved)};
-
-        const bool isSingle =
-            members == 1 && metadata.getLR_RedundancyType() == ZyrMetaData::kPlain;
-        if (!isSingle) return {};
-        return {text("the configured single drive 0x%08X", id),
-                restoreSingleDrive(saved, metadata)};
+        return {};
     }
 
 private:
@@ -277,12 +385,15 @@ private:
         return newArrayID(taken);
     }
 
-    /// The closest fit of the pool, which leaves it. A member's record holds its size in 32 bits,
-    /// but a spare must be as large as drives that may be larger.
-    VelkHardDrive* take(std::uint64_t sectors, std::uint32_t interfaceType) {
+    /// The closest fit of the pool that `fits`, which leaves it. A member's record holds its size
+    /// in 32 bits, but a spare must be as large as drives that may be larger.
+    template <typename Fits>
+    VelkHardDrive* take(std::uint64_t sectors, std::uint32_t interfaceType, Fits fits) {
         std::vector<HardDrive*> offered;
         for (VelkHardDrive* drive : pool_) {
-            if (drive->getSize() >= sectors) offered.push_back(drive);
+            if (drive->getSize() >= sectors && !drive->getOSPartitionInfo() && fits(*drive)) {
+                offered.push_back(drive);
+            }
         }
         const auto wanted =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, UINT32_MAX));
@@ -292,6 +403,17 @@ private:
         VelkHardDrive* drive = *taken;
         pool_.erase(taken);
         return drive;
+    }
+
+    VelkHardDrive* takeSpare(std::uint64_t sectors, std::uint32_t interfaceType) {
+        return take(sectors, interfaceType, [](const VelkHardDrive&) { return true; });
+    }
+
+    /// By creation's rule: the extent must lie clear of the sectors that hold the drive's record.
+    VelkHardDrive* takeMember(const RecordEntry& extent, std::uint32_t interfaceType) {
+        return take(extent.capacity, interfaceType, [&](const VelkHardDrive& drive) {
+            return holdsExtent(drive, extent.firstBlock, extent.capacity);
+        });
     }
 
     std::string restoreArray(const SnapshotRecord& saved, ZyrMetaData& metadata) {
@@ -312,12 +434,11 @@ private:
         const std::size_t members = metadata.getSD_NumMembers();
         std::string missing;
         for (std::size_t i = 0; i < members; ++i) {
-            if (const HardDrive* drive = take(extent.capacity, saved.interfaceOf(i))) {
+            if (const HardDrive* drive = takeMember(extent, saved.interfaceOf(i))) {
                 spec.addChunk(drive->getChannelID(), drive->getDeviceID(), extent.firstBlock,
                               extent.capacity, 0, EnumChunkType::Data);
             } else if (missing.empty()) {
-                missing = noDriveFor(text("member %zu", i).c_str(), extent.capacity,
-                                     saved.interfaceOf(i));
+                missing = noMemberFor(i, extent, saved.interfaceOf(i));
             }
         }
         if (!missing.empty()) return missing;
@@ -339,7 +460,7 @@ private:
             globalSpares_.erase(present);
             return {};
         }
-        VelkHardDrive* smallest = take(0, saved.interfaceOf(0));
+        VelkHardDrive* smallest = takeSpare(0, saved.interfaceOf(0));
         if (!smallest) return noDriveFor("it", 0, saved.interfaceOf(0));
         if (Ret ret = smallest->setState(EnumPhysicalDeviceState::HotSpare); failed(ret)) {
             return failureOf("making the drive a spare", ret);
@@ -521,7 +642,7 @@ std::string UnitRestorer::dedicate(const SnapshotRecord& saved, std::uint32_t id
     SpareDedication dedication(adapter_, id);
     if (std::string why = dedication.prepare(); !why.empty()) return why;
     const std::uint64_t wanted = dedication.largestMember();
-    VelkHardDrive* spare = take(wanted, saved.interfaceOf(0));
+    VelkHardDrive* spare = takeSpare(wanted, saved.interfaceOf(0));
     if (!spare) return noDriveFor("it", wanted, saved.interfaceOf(0));
     return dedication.dedicate(*spare);
 }
@@ -529,7 +650,7 @@ std::string UnitRestorer::dedicate(const SnapshotRecord& saved, std::uint32_t id
 Ret restoreUnits(VelkAdapter& adapter, const Records& records) {
     if (!std::ranges::all_of(records, describesUnit)) return badParameter(Refusal::BadSnapshot);
     UnitRestorer restorer(adapter);
-    if (Ret ret = restorer.confirm(); failed(ret)) return ret;
+    if (Ret ret = restorer.confirm(); failed(ret)) return refuseEach(records, unitName, ret);
     return restoreEach(records, std::ref(restorer));
 }
 

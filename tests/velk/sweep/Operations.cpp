@@ -254,10 +254,17 @@ const Operation kOperations[] = {
     // The mirror comes back with its dedicated spare.
     {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, everyDisk,
      nothing},
+    // Over the configuration as it stands, which holds every record already: nothing is written.
     {"RestoreDrives",
      [](Sweep& s) {
          onSata(s);
          s.save();
+     },
+     [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
+    {"RestoreDrivesOntoFreeDrives",
+     [](Sweep& s) {
+         onSata(s);
+         saveAllAndWipe(s);
      },
      [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
 
