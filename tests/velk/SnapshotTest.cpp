@@ -265,6 +265,49 @@ TEST_F(Snapshot, SaysWhichArraysItLeavesOut) {
                                    "out: its state is 3"));
 }
 
+TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
+    const Disks d = controller.addDisks(2);
+    for (Disk* disk : d) disk->writeCache = true;
+    addArray(Level::Raid1, d, "System");
+    const Bytes snapshot = save();
+    const auto loseTheAnswer = [](const Request&, Reply& reply) { reply = ioctlError(EIO); };
+    const struct {
+        const char* why;
+        std::function<void()> fault;
+        const char* entry;
+    } cases[] = {
+        {"the initialisation refused", [&] { controller.fail({.op = Op::Initialise}); },
+         "its creation answered -5 (API code 4, step 0)"},
+        {"the cache setting refused", [&] { controller.fail({.op = Op::SetCache}); },
+         "its creation answered -5 (API code 4, step 0)"},
+        {"the definition's answer lost",
+         [&] { controller.alter({.op = Op::DefineArray}, loseTheAnswer); },
+         "its creation answered -4 (API code 0, step 40)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        wipe();
+        restoreErrors();
+        c.fault();
+        EXPECT_THAT(restore(snapshot), HasCode(-9));
+        controller.clearFaults();
+        EXPECT_THAT(restoreErrors(), HasSubstr("the array 0x000010C0 \"System\" of 2 members, was "
+                                               "not restored: " +
+                                               std::string(c.entry)));
+        ASSERT_EQ(controller.arrays().size(), 1u);
+        ASSERT_FALSE(controller.arrays()[0]->task);
+
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        const sim::Array& array = *controller.arrays()[0];
+        EXPECT_TRUE(array.task && array.task->kind == TaskKind::Initialise);
+        EXPECT_EQ(array.cacheMode, 1);
+
+        // Finished: a third run sends nothing that changes the array.
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        EXPECT_THAT(written(), IsEmpty());
+    }
+}
+
 /// A mirror with its dedicated spare, a global spare, and drives to spare.
 class SnapshotWithSpares : public Snapshot {
 protected:
@@ -345,7 +388,7 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
          "the controller's creation of the spare answered -5 (API code 4, step 0)"},
         {"the spare's record",
-         {.op = Op::WriteMetadata, .nth = 5},
+         {.op = Op::WriteMetadata, .nth = 7},
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
          "the write to the spare answered -5 (API code 4, step 0)"},
         {"the array's definition",

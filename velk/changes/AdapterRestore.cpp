@@ -22,6 +22,7 @@
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/DriveIdentity.h"
+#include "velk/changes/Initialisation.h"
 #include "velk/changes/IoBlock.h"
 #include "velk/changes/LogicalDriveCreation.h"
 #include "velk/changes/Records.h"
@@ -31,6 +32,7 @@
 #include "velk/device/VelkHardDrive.h"
 #include "velk/logical/RaidLevels.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
+#include "velk/spares/ArrayRecord.h"
 #include "velk/spares/SpareRules.h"
 
 namespace {
@@ -271,6 +273,13 @@ LogicalDriveSpec singleDriveSpec() {
     return spec;
 }
 
+/// In the record of an array that a restore makes, until its write cache is set and its
+/// initialisation started: a retry finds the array, and finishes what the earlier run left. No
+/// clock gives this date, and a rebuild or a creation clears it.
+constexpr std::uint32_t kSetUpPending = 0xFFFFFFFF;
+
+void markSetUpPending(ZyrMetaData& record) { record.setSD_VerifyDate(kSetUpPending); }
+
 bool isMark(std::uint32_t id) {
     return id == VelkHardDrive::kNoArray || id == VelkHardDrive::kGlobalSpare;
 }
@@ -418,7 +427,8 @@ private:
 
     std::string restoreArray(const SnapshotRecord& saved, ZyrMetaData& metadata) {
         const std::uint32_t id = metadata.getSD_ArrayId();
-        if (hadAtStart(id, UnitKind::Array) || made_.contains(id)) return {};
+        if (made_.contains(id)) return {};
+        if (hadAtStart(id, UnitKind::Array)) return finishSetUp(arraySpec(saved, metadata), id);
         return create(arraySpec(saved, metadata), saved, metadata);
     }
 
@@ -432,11 +442,13 @@ private:
         // A member that was once a spare records its own size, but all chunks must be alike.
         const RecordEntry extent = getEntry(metadata, 0);
         const std::size_t members = metadata.getSD_NumMembers();
+        std::vector<const VelkHardDrive*> taken;
         std::string missing;
         for (std::size_t i = 0; i < members; ++i) {
-            if (const HardDrive* drive = takeMember(extent, saved.interfaceOf(i))) {
+            if (const VelkHardDrive* drive = takeMember(extent, saved.interfaceOf(i))) {
                 spec.addChunk(drive->getChannelID(), drive->getDeviceID(), extent.firstBlock,
                               extent.capacity, 0, EnumChunkType::Data);
+                taken.push_back(drive);
             } else if (missing.empty()) {
                 missing = noMemberFor(i, extent, saved.interfaceOf(i));
             }
@@ -444,11 +456,72 @@ private:
         if (!missing.empty()) return missing;
 
         const std::uint32_t id = idFor(metadata.getSD_ArrayId());
+        const bool isArray = spec.getRaidLevel() != EnumRaidLevel::SimpleVolume;
         // A rename may have left one character more than a new name can have.
-        if (Ret ret = createWithAlias(adapter_, spec, spec.getName(), id); failed(ret)) {
+        if (Ret ret = createWithAlias(adapter_, spec, spec.getName(), id,
+                                      isArray ? markSetUpPending : nullptr);
+            failed(ret)) {
             return failureOf("its creation", ret);
         }
         made_[metadata.getSD_ArrayId()] = id;
+        return isArray ? clearSetUpMark(id, taken) : "";
+    }
+
+    /// Of an array that the controller has: where its record still has the mark of a restore that
+    /// did not get through its set-up, that set-up is sent now. One that a creation finished, or
+    /// that no restore made, is left as it is.
+    std::string finishSetUp(LogicalDriveSpec spec, std::uint32_t id) {
+        const auto arrays = allOf<VelkBasicLogicalDrive>(&adapter_);
+        const auto array = std::ranges::find(arrays, id, &VelkBasicLogicalDrive::getUniqueID);
+        if (array == arrays.end()) return "the controller has it, but the tree does not yet";
+        ArrayRecord record(**array);
+        if (Ret ret = record.read(); failed(ret)) return failureOf("reading its record", ret);
+        if (record.getSD_VerifyDate() != kSetUpPending) return {};
+
+        if (!record.namesOnlyMembers()) return "its record names drives that are not its members";
+        Confirmation confirmation(adapter_);
+        confirmation.logicalDrive(**array);
+        for (const VelkHardDrive* member : record.membersInService()) {
+            confirmation.asInTree(*member);
+        }
+        if (Ret ret = confirmation.check(); failed(ret)) {
+            return failureOf("confirming its members", ret);
+        }
+        // An initialisation that got through and still runs must not start again.
+        if (isBeingInitialised(adapter_.getAdapterID(), (*array)->getPath())) {
+            spec.setInitMethod(EnumInitMethod::None);
+        }
+        if (Ret ret = setUpLogicalDrive(adapter_, (*array)->getPath(), spec); failed(ret)) {
+            return failureOf("finishing its set-up", ret);
+        }
+        record.setSD_VerifyDate(0);
+        if (Ret ret = record.writeToMembersInService(0); failed(ret)) {
+            return failureOf("clearing the mark of its set-up", ret);
+        }
+        return {};
+    }
+
+    /// Once the new array is set up, as the controller now has its record.
+    std::string clearSetUpMark(std::uint32_t id, const std::vector<const VelkHardDrive*>& members) {
+        Confirmation units(adapter_);
+        if (Ret ret = units.check(); failed(ret)) {
+            return failureOf("reading the controller's units after its creation", ret);
+        }
+        const auto listed = units.unitsWith(id);
+        const auto array =
+            std::ranges::find(listed, UnitKind::Array, &Confirmation::ListedUnit::kind);
+        if (array == listed.end()) return "the controller does not list it after its creation";
+        ZyrMetaData record = adapter_.blankMetaData();
+        if (Ret ret = adapter_.readArrayMetaData(array->path, record); failed(ret)) {
+            return failureOf("reading its record after its creation", ret);
+        }
+        record.setSD_VerifyDate(0);
+        for (int index = 0; index < std::ssize(members); ++index) {
+            if (Ret ret = writeMemberRecord(*members[index], record, index); failed(ret)) {
+                return failureOf(
+                    text("clearing the mark of its set-up on member %d", index).c_str(), ret);
+            }
+        }
         return {};
     }
 
