@@ -84,15 +84,19 @@ Ret restoreEach(const Records& records, Restore restore) {
     return ret;
 }
 
+bool isStale(const Ret& refusal) {
+    return refusal.getReturn() == Ret::kBadParameter &&
+           refusal.getAPIReturn() == codeOf(Refusal::DriveInUse);
+}
+
 // Where the restore cannot begin, none of its records comes back, and each says so as one that
 // fails later would: the host learns what the image held from the entries alone.
 template <typename Name>
 Ret refuseEach(const Records& records, Name name, const Ret& refusal) {
-    const bool isStale = refusal.getReturn() == Ret::kBadParameter &&
-                         refusal.getAPIReturn() == codeOf(Refusal::DriveInUse);
     const std::string why =
-        isStale ? "the controller has changed since the last build; build again, and try again"
-                : failureOf("reading what the controller has", refusal);
+        isStale(refusal)
+            ? "the controller has changed since the last build; build again, and try again"
+            : failureOf("reading what the controller has", refusal);
     for (std::size_t i = 0; i < records.size(); ++i) {
         logUnrestored(i, records.size(), {name(records[i]), why});
     }
@@ -199,25 +203,65 @@ bool isFreeInTree(const VelkHardDrive& drive) {
     return drive.getState() == EnumPhysicalDeviceState::Ready && !drive.getOSPartitionInfo();
 }
 
+using Drives = std::vector<const VelkHardDrive*>;
+
+/// The drives that a restore writes, confirmed, and those that it passes over unconfirmed.
+struct DriveClaims {
+    explicit DriveClaims(VelkAdapter& adapter) : confirmation(adapter) {}
+
+    Confirmation confirmation;
+    Drives holding;
+};
+
 // Every drive that a record goes to must be as the tree has it before the first is written, and a
 // free one still free: its record claimed by no unit, its partition table unused.
-Ret restoreDrives(VelkAdapter& adapter, const Records& records) {
-    const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter);
-    Confirmation confirmation(adapter);
+Ret confirmDrives(DriveClaims& claims, const Records& records,
+                  const std::vector<VelkHardDrive*>& drives) {
     for (const SnapshotRecord& saved : records) {
         const VelkHardDrive* drive = driveAt(saved.path, drives);
-        if (!drive) continue;
+        if (!drive || std::ranges::count(claims.holding, drive)) continue;
         if (isFreeInTree(*drive)) {
-            confirmation.toUse(*drive);
+            claims.confirmation.toUse(*drive);
         } else {
-            confirmation.asInTree(*drive);
+            claims.confirmation.asInTree(*drive);
         }
     }
-    if (Ret ret = confirmation.check(); failed(ret)) {
-        return refuseEach(records, driveRecordName, ret);
+    return claims.confirmation.check();
+}
+
+// A record that an earlier run wrote back, and that the controller has not taken in yet, can look
+// like a claim: the record of a spare while the controller lists a spare of that kind. Such a drive
+// is written nothing, and so needs no confirmation.
+Drives holdingTheirRecords(const Records& records, const std::vector<VelkHardDrive*>& drives) {
+    Drives holding;
+    for (const SnapshotRecord& saved : records) {
+        const VelkHardDrive* drive = driveAt(saved.path, drives);
+        if (!drive || !isFreeInTree(*drive)) continue;
+        ZyrMetaData held = drive->controller().blankMetaData();
+        if (succeeded(drive->readMetaData(held)) && isSameRecord(held, metadataOf(saved))) {
+            holding.push_back(drive);
+        }
     }
+    return holding;
+}
+
+Ret restoreDrives(VelkAdapter& adapter, const Records& records) {
+    const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter);
+    std::optional<DriveClaims> claims(std::in_place, adapter);
+    Ret confirmed = confirmDrives(*claims, records, drives);
+    if (isStale(confirmed)) {
+        Drives holding = holdingTheirRecords(records, drives);
+        if (!holding.empty()) {
+            claims.emplace(adapter);
+            claims->holding = std::move(holding);
+            confirmed = confirmDrives(*claims, records, drives);
+        }
+    }
+    if (failed(confirmed)) return refuseEach(records, driveRecordName, confirmed);
     return restoreEach(records, [&](const SnapshotRecord& saved) {
-        return Unrestored{driveRecordName(saved), writeBack(saved, drives, confirmation)};
+        const VelkHardDrive* drive = driveAt(saved.path, drives);
+        if (drive && std::ranges::count(claims->holding, drive)) return Unrestored{};
+        return Unrestored{driveRecordName(saved), writeBack(saved, drives, claims->confirmation)};
     });
 }
 
