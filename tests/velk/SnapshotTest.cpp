@@ -331,6 +331,10 @@ protected:
                                                  Has("arrayUniqueID=4294967295")));
         EXPECT_THAT(controller.arrays()[0]->record, Not(IsEmpty()));
         EXPECT_EQ(get(controller.arrays()[0]->record, u8(0x4A)), 1u);  // its spare count
+        // Set up as a creation sets it up, however many runs that took.
+        const auto& task = controller.arrays()[0]->task;
+        EXPECT_TRUE(task && task->kind == TaskKind::Initialise);
+        EXPECT_EQ(get(controller.arrays()[0]->record, le32(0x34)), 0u);  // no mark left
     }
 
     const Disks d = controller.addDisks(8);

@@ -58,9 +58,11 @@ void alreadyBack(Sweep& s) {
     ASSERT_THAT(s.lib.syncRescan(s.controllerAddr), IsSuccess());
 }
 void identityUnread(Sweep& s) { s.controller.fail({.op = Op::Vpd, .device = s.d[0]}); }
-/// Room for a record, but not for the extent beside it.
+/// Five drives in the place of d0 to d4 that hold the saved extent, but not the record beside it:
+/// the closest fits by size, which creation refuses. The six others are enough for the snapshot.
 void tooSmall(Sweep& s) {
-    for (Disk* disk : s.d) s.controller.replaceDisk(*disk, {.blocks = 100'000});
+    const std::uint64_t blocks = std::uint64_t{s.mirror.members.front().last} + 1;
+    for (int i = 0; i < 5; ++i) s.controller.replaceDisk(*s.d[i], {.blocks = blocks});
 }
 
 const Change kChanges[] = {
@@ -70,7 +72,7 @@ const Change kChanges[] = {
     {"MemberFailed", memberFailed, 0, 0},
     {"AlreadyBack", alreadyBack, 0, 0},
     {"IdentityUnread", identityUnread, kNone, -9, true},
-    {"TooSmall", tooSmall, -9, kNone},
+    {"TooSmall", tooSmall, 0, kNone},
 };
 
 struct Case {
