@@ -390,11 +390,11 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
         {"the spare's creation",
          {.op = Op::CreateSpare, .nth = 1},
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
-         "the controller's creation of the spare answered -5 (API code 4, step 0)"},
+         "its dedication answered -5 (API code 4, step 0)"},
         {"the spare's record",
          {.op = Op::WriteMetadata, .nth = 7},
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
-         "the write to the spare answered -5 (API code 4, step 0)"},
+         "its dedication answered -5 (API code 4, step 30)"},
         {"the array's definition",
          {.op = Op::DefineLogicalDevice},
          "record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members, was not restored: its "

@@ -11,10 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/Buffer.h"
-#include "foundation/LDPathUtils.h"
 #include "foundation/LogicalDriveSpec.h"
 #include "foundation/log/Log.h"
 #include "transport/tasks/ZyrSetPriority.h"
@@ -23,7 +21,6 @@
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/DriveIdentity.h"
 #include "velk/changes/Initialisation.h"
-#include "velk/changes/IoBlock.h"
 #include "velk/changes/LogicalDriveCreation.h"
 #include "velk/changes/Records.h"
 #include "velk/changes/Refusal.h"
@@ -486,10 +483,10 @@ private:
         // A member that was once a spare records its own size, but all chunks must be alike.
         const RecordEntry extent = getEntry(metadata, 0);
         const std::size_t members = metadata.getSD_NumMembers();
-        std::vector<const VelkHardDrive*> taken;
+        std::vector<VelkHardDrive*> taken;
         std::string missing;
         for (std::size_t i = 0; i < members; ++i) {
-            if (const VelkHardDrive* drive = takeMember(extent, saved.interfaceOf(i))) {
+            if (VelkHardDrive* drive = takeMember(extent, saved.interfaceOf(i))) {
                 spec.addChunk(drive->getChannelID(), drive->getDeviceID(), extent.firstBlock,
                               extent.capacity, 0, EnumChunkType::Data);
                 taken.push_back(drive);
@@ -508,7 +505,9 @@ private:
             return failureOf("its creation", ret);
         }
         made_[metadata.getSD_ArrayId()] = id;
-        return isArray ? clearSetUpMark(id, taken) : "";
+        if (!isArray) return {};
+        membersMade_[id] = taken;
+        return clearSetUpMark(id, taken);
     }
 
     /// Of an array that the controller has: where its record still has the mark of a restore that
@@ -546,7 +545,7 @@ private:
     }
 
     /// Once the new array is set up, as the controller now has its record.
-    std::string clearSetUpMark(std::uint32_t id, const std::vector<const VelkHardDrive*>& members) {
+    std::string clearSetUpMark(std::uint32_t id, const std::vector<VelkHardDrive*>& members) {
         Confirmation units(adapter_);
         if (Ret ret = units.check(); failed(ret)) {
             return failureOf("reading the controller's units after its creation", ret);
@@ -555,16 +554,13 @@ private:
         const auto array =
             std::ranges::find(listed, UnitKind::Array, &Confirmation::ListedUnit::kind);
         if (array == listed.end()) return "the controller does not list it after its creation";
-        ZyrMetaData record = adapter_.blankMetaData();
-        if (Ret ret = adapter_.readArrayMetaData(array->path, record); failed(ret)) {
+        ArrayRecord record(adapter_, array->path, members);
+        if (Ret ret = record.read(); failed(ret)) {
             return failureOf("reading its record after its creation", ret);
         }
         record.setSD_VerifyDate(0);
-        for (int index = 0; index < std::ssize(members); ++index) {
-            if (Ret ret = writeMemberRecord(*members[index], record, index); failed(ret)) {
-                return failureOf(
-                    text("clearing the mark of its set-up on member %d", index).c_str(), ret);
-            }
+        if (Ret ret = record.writeToMembersInService(0); failed(ret)) {
+            return failureOf("clearing the mark of its set-up", ret);
         }
         return {};
     }
@@ -611,15 +607,20 @@ private:
     std::vector<std::optional<EnumChannelType>> globalSpares_;
     /// The unit ID in the snapshot of each unit made, and the one that it was made with.
     std::map<std::uint32_t, std::uint32_t> made_;
+    /// Of each array made, by the unit ID that it was made with: its members by their entries.
+    std::map<std::uint32_t, std::vector<VelkHardDrive*>> membersMade_;
     /// The arrays that have been given their spare.
     std::set<std::uint32_t> dedicated_;
 };
 
-/// An array's record as the controller has it now, and its members as their own records name it.
+/// An array's record as the controller has it now, and its members as the build finds them, or,
+/// for an array that this restore made, as it made them.
 class SpareDedication {
 public:
-    SpareDedication(VelkAdapter& adapter, std::uint32_t id)
-        : adapter_(adapter), id_(id), record_(adapter.blankMetaData()), confirmation_(adapter) {}
+    /// `made` holds the members of an array that this restore made, in the order of their entries;
+    /// null for one that the controller had.
+    SpareDedication(VelkAdapter& adapter, std::uint32_t id, const std::vector<VelkHardDrive*>* made)
+        : adapter_(adapter), id_(id), made_(made), confirmation_(adapter) {}
 
     /// Finds the array and its members, or says why not. Sends only reads.
     std::string prepare() {
@@ -634,129 +635,92 @@ public:
         const auto array =
             std::ranges::find(units, UnitKind::Array, &Confirmation::ListedUnit::kind);
         if (array == units.end()) return "the controller does not have its array";
-        if (Ret ret = adapter_.readArrayMetaData(array->path, record_); failed(ret)) {
+        if (made_) {
+            record_.emplace(adapter_, array->path, *made_);
+        } else {
+            const auto arrays = allOf<VelkBasicLogicalDrive>(&adapter_);
+            const auto inTree = std::ranges::find(arrays, id_, &VelkBasicLogicalDrive::getUniqueID);
+            if (inTree == arrays.end())
+                return "the controller has its array, but the tree does not";
+            record_.emplace(**inTree);
+        }
+        if (Ret ret = record_->read(); failed(ret)) {
             return failureOf("reading its array's record", ret);
         }
-        if (!record_.hasOwnSignature() || record_.getSH_SpareFlag() ||
-            record_.getSD_ArrayId() != id_) {
+        if (!record_->hasOwnSignature() || record_->getSH_SpareFlag() ||
+            record_->getSD_ArrayId() != id_) {
             return "its array's record is not an array's";
         }
-        if (record_.getSD_SpareCnt() != 0) return "its array's record counts a spare already";
-        if (!hasSpareSlot()) return "its array's record has no room for a spare";
-        return findMembers(array->path);
+        if (record_->getSD_SpareCnt() != 0) return "its array's record counts a spare already";
+        if (!record_->namesOnlyMembers() || !record_->hasSpareSlot()) {
+            return "its array's record has no room for a spare";
+        }
+        return confirmMembers();
     }
 
     /// The size of the largest member, which the spare must have at least.
     std::uint64_t largestMember() const {
         std::uint64_t largest = 0;
-        for (const Member& member : members_) largest = std::max(largest, member.drive->getSize());
+        for (const VelkHardDrive* member : record_->members()) {
+            largest = std::max(largest, member->getSize());
+        }
         return largest;
     }
 
-    /// Makes `spare` the array's spare. Until the controller has taken it, a failure gives every
-    /// drive back the record it held.
+    /// Makes `spare` the array's spare, as the creation of a dedicated spare does. Until the
+    /// controller has taken it, a failure gives every drive back the record it held.
     std::string dedicate(const VelkHardDrive& spare) {
         if (Ret ret = confirmation_.toUse(spare).check(); failed(ret)) {
             return failureOf("confirming the drive", ret);
         }
-        IoBlock block(spare.getAdapterID(), spare.getLogicalPath());
-        if (!block.taken()) return failureOf("blocking the drive", block.getRet());
-
-        const auto undo = [&](const std::string& why) {
-            for (const Member& member : members_) writeRecord(*member.drive, member.held);
+        const Ret ret = dedicateSpare(spare, *record_, [&] {
+            for (const auto& [member, held] : held_) writeRecord(*member, held);
             confirmation_.restoreRecords();
-            return why;
-        };
-        const int slot = record_.getSD_NumMembers();
-        record_.setSD_Timestamp(recordTime());
-        record_.setSD_SpareCnt(1);
-        setEntry(record_, slot, spareEntry(spare));
-        for (const Member& member : members_) {
-            if (Ret ret = writeMemberRecord(*member.drive, record_, member.index); failed(ret)) {
-                return undo(failureOf(text("the write to member %d", member.index).c_str(), ret));
-            }
-        }
-        record_.setSH_SpareFlag(1);
-        if (Ret ret = writeMemberRecord(spare, record_, slot); failed(ret)) {
-            return undo(failureOf("the write to the spare", ret));
-        }
-        if (Ret ret = sendCreateSpare(spare, record_); failed(ret)) {
-            return undo(failureOf("the controller's creation of the spare", ret));
-        }
-        block.keep();
-        return {};
+        });
+        return failed(ret) ? failureOf("its dedication", ret) : "";
     }
 
 private:
-    struct Member {
-        const VelkHardDrive* drive;
-        int index;
-        ZyrMetaData held;
-    };
-
-    // On the high half of the array's size, where that is kept there, the slot holds no spare.
-    bool hasSpareSlot() {
-        const int slot = record_.getSD_NumMembers();
-        const bool holdsSize = slot == ZyrMetaData::kSharedEntry &&
-                               record_.getSD_TotalBlocksHigh() != 0 &&
-                               adapter_.hasFeature(FeatureEnum::feat64BitLBA);
-        return slot <= adapter_.maxMembersInRecord() && record_.getStoredMember(slot) && !holdsSize;
-    }
-
     // Those in service get the new record, and each must hold the array's record now. Where the
-    // tree has the array, the member of entry i is the one at its path and i, which follows a
-    // member that moved, and it is confirmed at its port before it is read; an entry keeps the
-    // place that the member had when the record was written. An array that this restore made has
-    // its members among the tree's free drives, at the places that its records were just written
-    // with.
-    std::string findMembers(const _LDTree& arrayPath) {
-        const std::vector<VelkHardDrive*> drives = allOf<VelkHardDrive>(&adapter_);
-        std::vector<std::pair<int, VelkHardDrive*>> found;
-        for (int index = 0; index < record_.getSD_NumMembers(); ++index) {
-            const RecordEntry entry = getEntry(record_, index);
-            if (entry.state != ZyrStoredMember::kInService) continue;
-            const std::optional<_LDTree> memberPath =
-                LDPathUtils::concat(arrayPath, {static_cast<std::uint8_t>(index)});
-            auto drive = std::ranges::find(drives, memberPath, &VelkHardDrive::getLogicalPath);
-            if (drive != drives.end()) {
-                confirmation_.asInTree(**drive);
-            } else {
-                drive = std::ranges::find_if(
-                    drives, [&](const VelkHardDrive* drive) { return namesDrive(entry, *drive); });
+    // tree has the array, its members are confirmed as members; those of an array that this
+    // restore made are free in the tree, and their records are read instead.
+    std::string confirmMembers() {
+        const std::vector<const VelkHardDrive*> members = record_->membersInService();
+        if (members.empty()) return "its array has no member in service";
+        if (!made_) {
+            for (const VelkHardDrive* member : members) confirmation_.asInTree(*member);
+            if (Ret ret = confirmation_.check(); failed(ret)) {
+                return failureOf("confirming the members of its array", ret);
             }
-            if (drive == drives.end()) {
-                return text("member %d of its array is not in the tree", index);
-            }
-            found.emplace_back(index, *drive);
+            return {};
         }
-        if (Ret ret = confirmation_.check(); failed(ret)) {
-            return failureOf("confirming the members of its array", ret);
-        }
-
-        for (const auto& [index, drive] : found) {
+        for (const VelkHardDrive* member : members) {
             ZyrMetaData held = adapter_.blankMetaData();
-            if (Ret ret = drive->readMetaData(held); failed(ret)) {
-                return failureOf(text("reading member %d", index).c_str(), ret);
+            if (Ret ret = member->readMetaData(held); failed(ret)) {
+                return failureOf("reading a member of its array", ret);
             }
             if (!held.hasOwnSignature() || held.getSH_SpareFlag() || held.getSD_ArrayId() != id_) {
-                return text("member %d of its array holds another record", index);
+                return "a member of its array holds another record";
             }
-            members_.push_back({drive, index, held});
+            held_.emplace_back(member, held);
         }
-        return members_.empty() ? "its array has no member in service" : "";
+        return {};
     }
 
     VelkAdapter& adapter_;
     std::uint32_t id_;
-    ZyrMetaData record_;
+    const std::vector<VelkHardDrive*>* made_;
+    std::optional<ArrayRecord> record_;
     Confirmation confirmation_;
-    std::vector<Member> members_;
+    /// The records that the members of an array made by this restore held.
+    std::vector<std::pair<const VelkHardDrive*, ZyrMetaData>> held_;
 };
 
 // After its array, whether this restore made it or the controller had it, on a drive chosen as for
 // a member.
 std::string UnitRestorer::dedicate(const SnapshotRecord& saved, std::uint32_t id) {
-    SpareDedication dedication(adapter_, id);
+    const auto made = membersMade_.find(id);
+    SpareDedication dedication(adapter_, id, made != membersMade_.end() ? &made->second : nullptr);
     if (std::string why = dedication.prepare(); !why.empty()) return why;
     const std::uint64_t wanted = dedication.largestMember();
     VelkHardDrive* spare = takeSpare(wanted, saved.interfaceOf(0));
