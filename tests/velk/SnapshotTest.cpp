@@ -308,6 +308,23 @@ TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
     }
 }
 
+TEST_F(Snapshot, ARetrySetsTheCacheOfASingleDriveThatAnEarlierRunLeft) {
+    Disk& disk = controller.addDisk();
+    controller.makeSingle(disk);
+    const Bytes snapshot = save();
+    wipe();
+    disk.writeCache = true;
+    controller.fail({.op = Op::SetCache});
+    EXPECT_THAT(restore(snapshot), HasCode(-9));
+    controller.clearFaults();
+    ASSERT_EQ(disk.role, Role::Single);
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_FALSE(disk.writeCache);
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+}
+
 /// A mirror with its dedicated spare, a global spare, and drives to spare.
 class SnapshotWithSpares : public Snapshot {
 protected:

@@ -314,8 +314,8 @@ LogicalDriveSpec singleDriveSpec() {
     return spec;
 }
 
-/// In the record of an array that a restore makes, until its write cache is set and its
-/// initialisation started: a retry finds the array, and finishes what the earlier run left. No
+/// In the record of an array or single drive that a restore makes, until its write cache is set and
+/// its initialisation started: a retry finds the array, and finishes what the earlier run left. No
 /// clock gives this date, and a rebuild or a creation clears it.
 constexpr std::uint32_t kSetUpPending = 0xFFFFFFFF;
 
@@ -475,7 +475,8 @@ private:
 
     std::string restoreSingleDrive(const SnapshotRecord& saved, ZyrMetaData& metadata) {
         const std::uint32_t id = metadata.getSD_ArrayId();
-        if (hadAtStart(id, UnitKind::Disk) || made_.contains(id)) return {};
+        if (made_.contains(id)) return {};
+        if (hadAtStart(id, UnitKind::Disk)) return finishSingleSetUp(singleDriveSpec(), id);
         return create(singleDriveSpec(), saved, metadata);
     }
 
@@ -497,15 +498,15 @@ private:
         if (!missing.empty()) return missing;
 
         const std::uint32_t id = idFor(metadata.getSD_ArrayId());
-        const bool isArray = spec.getRaidLevel() != EnumRaidLevel::SimpleVolume;
         // A rename may have left one character more than a new name can have.
-        if (Ret ret = createWithAlias(adapter_, spec, spec.getName(), id,
-                                      isArray ? markSetUpPending : nullptr);
+        if (Ret ret = createWithAlias(adapter_, spec, spec.getName(), id, markSetUpPending);
             failed(ret)) {
             return failureOf("its creation", ret);
         }
         made_[metadata.getSD_ArrayId()] = id;
-        if (!isArray) return {};
+        if (spec.getRaidLevel() == EnumRaidLevel::SimpleVolume) {
+            return clearSingleSetUpMark(*taken.front());
+        }
         membersMade_[id] = taken;
         return clearSetUpMark(id, taken);
     }
@@ -539,6 +540,40 @@ private:
         }
         record.setSD_VerifyDate(0);
         if (Ret ret = record.writeToMembersInService(0); failed(ret)) {
+            return failureOf("clearing the mark of its set-up", ret);
+        }
+        return {};
+    }
+
+    /// The same for a configured single drive, whose record is its drive's own.
+    std::string finishSingleSetUp(const LogicalDriveSpec& spec, std::uint32_t id) {
+        const auto drives = allOf<VelkHardDrive>(&adapter_);
+        const auto single = std::ranges::find_if(drives, [id](const VelkHardDrive* drive) {
+            return drive->isConfiguredSingle() && drive->getArrayUniqueID() == id;
+        });
+        if (single == drives.end()) return "the controller has it, but the tree does not yet";
+        Confirmation confirmation(adapter_);
+        if (Ret ret = confirmation.asInTree(**single).check(); failed(ret)) {
+            return failureOf("confirming its drive", ret);
+        }
+        ZyrMetaData record = adapter_.blankMetaData();
+        if (Ret ret = (*single)->readMetaData(record); failed(ret)) {
+            return failureOf("reading its record", ret);
+        }
+        if (record.getSD_VerifyDate() != kSetUpPending) return {};
+        if (Ret ret = setUpLogicalDrive(adapter_, (*single)->getLogicalPath(), spec); failed(ret)) {
+            return failureOf("finishing its set-up", ret);
+        }
+        return clearSingleSetUpMark(**single);
+    }
+
+    std::string clearSingleSetUpMark(const VelkHardDrive& drive) {
+        ZyrMetaData record = adapter_.blankMetaData();
+        if (Ret ret = drive.readMetaData(record); failed(ret)) {
+            return failureOf("reading its record after its set-up", ret);
+        }
+        record.setSD_VerifyDate(0);
+        if (Ret ret = writeRecord(drive, record); failed(ret)) {
             return failureOf("clearing the mark of its set-up", ret);
         }
         return {};
