@@ -439,6 +439,25 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
     }
 }
 
+TEST_F(SnapshotWithSpares, LeavesAnotherArrayUnderTheSameUniqueIDAlone) {
+    sim::Array& theirs =
+        controller.addArray(Level::Raid0, {d[0], d[1]}, {.name = "Theirs", .id = 0x10C0});
+    const Bytes theirRecord = theirs.record, first = d[0]->metadata, second = d[1]->metadata;
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_EQ(theirs.record, theirRecord);
+    EXPECT_EQ(d[0]->metadata, first);
+    EXPECT_EQ(d[1]->metadata, second);
+    const std::vector<sim::Array*> arrays = controller.arrays();
+    ASSERT_EQ(arrays.size(), 2u);
+    const sim::Array& mirror = *arrays[arrays[0] == &theirs ? 1 : 0];
+    EXPECT_EQ(mirror.name(), "Mirror");
+    EXPECT_NE(mirror.id(), 0x10C0u);
+    EXPECT_THAT(rebuild().all("HardDrive", "state=4"),
+                UnorderedElementsAre(Has("arrayUniqueID=" + std::to_string(mirror.id())),
+                                     Has("arrayUniqueID=4294967295")));
+}
+
 TEST_F(SnapshotWithSpares, ADedicatedSpareTakesADriveAsLargeAsAMemberOfItsType) {
     for (Disk* disk : d) {
         if (disk != d[0]) controller.pull(*disk);

@@ -338,6 +338,16 @@ std::string noMemberFor(std::size_t member, const RecordEntry& extent,
         interfaceType, extent.firstBlock, extent.firstBlock + extent.capacity - 1, member);
 }
 
+// The array that was saved, as far as the controller's record of it can tell. Unique IDs are drawn
+// from a generator that every host starts alike, so another host's array may well carry the same
+// one: it has another level, member count or stripe. A rename or a rebuild since changes none.
+bool isSameArray(const ZyrMetaData& present, const ZyrMetaData& saved) {
+    return present.hasOwnSignature() && !present.getSH_SpareFlag() &&
+           present.getSD_NumMembers() == saved.getSD_NumMembers() &&
+           present.getLR_RedundancyType() == saved.getLR_RedundancyType() &&
+           present.getSD_DataStripe() == saved.getSD_DataStripe();
+}
+
 enum class SavedUnit { DedicatedSpare, Array, GlobalSpare, SingleDrive, Nothing };
 
 SavedUnit kindOf(const ZyrMetaData& metadata) {
@@ -422,13 +432,14 @@ private:
                                    [kind](const auto& unit) { return unit.kind == kind; });
     }
 
-    /// The unit ID that a unit made anew takes: the saved one, which no array of the controller
-    /// has, or its record would have been passed over. Only a mark, or an ID that this restore has
-    /// given already, is replaced.
+    /// The unit ID that a unit made anew takes: the saved one, unless it is a mark, this restore
+    /// has given it already, or another unit of the controller carries it.
     std::uint32_t idFor(std::uint32_t saved) const {
         std::vector<std::uint32_t> taken;
         for (const auto& [savedID, madeID] : made_) taken.push_back(madeID);
-        if (!isMark(saved) && std::ranges::find(taken, saved) == taken.end()) return saved;
+        const bool isFree = !isMark(saved) && std::ranges::find(taken, saved) == taken.end() &&
+                            confirmation_.unitsWith(saved).empty();
+        if (isFree) return saved;
         for (const auto* drive : allOf<VelkBasicLogicalDrive>(&adapter_)) {
             taken.push_back(drive->getUniqueID());
         }
@@ -468,8 +479,19 @@ private:
 
     std::string restoreArray(const SnapshotRecord& saved, ZyrMetaData& metadata) {
         const std::uint32_t id = metadata.getSD_ArrayId();
-        if (made_.contains(id)) return {};
-        if (hadAtStart(id, UnitKind::Array)) return finishSetUp(arraySpec(saved, metadata), id);
+        if (made_.contains(id) || found_.contains(id)) return {};
+        if (hadAtStart(id, UnitKind::Array)) {
+            const auto arrays = allOf<VelkBasicLogicalDrive>(&adapter_);
+            const auto array = std::ranges::find(arrays, id, &VelkBasicLogicalDrive::getUniqueID);
+            if (array == arrays.end()) return "the controller has it, but the tree does not yet";
+            ArrayRecord record(**array);
+            if (Ret ret = record.read(); failed(ret)) return failureOf("reading its record", ret);
+            // Another array can carry the same unique ID; then this one is made anew beside it.
+            if (isSameArray(record, metadata)) {
+                found_.insert(id);
+                return finishSetUp(arraySpec(saved, metadata), **array, record);
+            }
+        }
         return create(arraySpec(saved, metadata), saved, metadata);
     }
 
@@ -514,17 +536,13 @@ private:
     /// Of an array that the controller has: where its record still has the mark of a restore that
     /// did not get through its set-up, that set-up is sent now. One that a creation finished, or
     /// that no restore made, is left as it is.
-    std::string finishSetUp(LogicalDriveSpec spec, std::uint32_t id) {
-        const auto arrays = allOf<VelkBasicLogicalDrive>(&adapter_);
-        const auto array = std::ranges::find(arrays, id, &VelkBasicLogicalDrive::getUniqueID);
-        if (array == arrays.end()) return "the controller has it, but the tree does not yet";
-        ArrayRecord record(**array);
-        if (Ret ret = record.read(); failed(ret)) return failureOf("reading its record", ret);
+    std::string finishSetUp(LogicalDriveSpec spec, const VelkBasicLogicalDrive& array,
+                            ArrayRecord& record) {
         if (record.getSD_VerifyDate() != kSetUpPending) return {};
 
         if (!record.namesOnlyMembers()) return "its record names drives that are not its members";
         Confirmation confirmation(adapter_);
-        confirmation.logicalDrive(**array);
+        confirmation.logicalDrive(array);
         for (const VelkHardDrive* member : record.membersInService()) {
             confirmation.asInTree(*member);
         }
@@ -532,10 +550,10 @@ private:
             return failureOf("confirming its members", ret);
         }
         // An initialisation that got through and still runs must not start again.
-        if (isBeingInitialised(adapter_.getAdapterID(), (*array)->getPath())) {
+        if (isBeingInitialised(adapter_.getAdapterID(), array.getPath())) {
             spec.setInitMethod(EnumInitMethod::None);
         }
-        if (Ret ret = setUpLogicalDrive(adapter_, (*array)->getPath(), spec); failed(ret)) {
+        if (Ret ret = setUpLogicalDrive(adapter_, array.getPath(), spec); failed(ret)) {
             return failureOf("finishing its set-up", ret);
         }
         record.setSD_VerifyDate(0);
@@ -620,7 +638,7 @@ private:
         std::uint32_t id = savedID;
         if (const auto made = made_.find(savedID); made != made_.end()) {
             id = made->second;
-        } else if (!hadAtStart(savedID, UnitKind::Array)) {
+        } else if (!found_.contains(savedID)) {
             return "its array was not restored";
         } else if (hadAtStart(savedID, UnitKind::Spare)) {
             return {};
@@ -642,6 +660,8 @@ private:
     std::vector<std::optional<EnumChannelType>> globalSpares_;
     /// The unit ID in the snapshot of each unit made, and the one that it was made with.
     std::map<std::uint32_t, std::uint32_t> made_;
+    /// The unit IDs in the snapshot of the arrays that the controller has as they were saved.
+    std::set<std::uint32_t> found_;
     /// Of each array made, by the unit ID that it was made with: its members by their entries.
     std::map<std::uint32_t, std::vector<VelkHardDrive*>> membersMade_;
     /// The arrays that have been given their spare.
