@@ -439,6 +439,23 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
     }
 }
 
+TEST_F(SnapshotWithSpares, EachRecordSaysSoWhenTheUnitListCannotBeRead) {
+    rebuild();
+    controller.fail({.op = Op::Configuration});
+    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                               Buffer(ByteView(snapshot))),
+                HasCode(-5));
+    EXPECT_THAT(written(), IsEmpty());
+    const std::string entries = restoreErrors();
+    for (const char* entry : {"record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members",
+                              "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\"",
+                              "record 3 of 3, a global spare"}) {
+        EXPECT_THAT(entries, HasSubstr(std::string(entry) +
+                                       ", was not restored: reading what the controller has "
+                                       "answered -5 (API code 4, step 0) ***"));
+    }
+}
+
 TEST_F(SnapshotWithSpares, LeavesAnotherArrayUnderTheSameUniqueIDAlone) {
     sim::Array& theirs =
         controller.addArray(Level::Raid0, {d[0], d[1]}, {.name = "Theirs", .id = 0x10C0});
