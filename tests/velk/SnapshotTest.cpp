@@ -113,6 +113,17 @@ TEST_F(Snapshot, AShortBufferLearnsTheSizeNeededWhenTheErrorLogIsFull) {
     EXPECT_EQ(offered.view().le32(16), 1404u);
 }
 
+TEST_F(Snapshot, ARestoreRefusesAnImageThatIsNoSnapshotWithoutWriting) {
+    controller.addDisks(2);
+    Bytes foreign = save();
+    foreign[0] = 'W';
+    for (const Bytes& image : {foreign, Bytes(1024, 0), Bytes{}}) {
+        SCOPED_TRACE(image.size());
+        EXPECT_THAT(restore(image), IsRefusal(21));
+    }
+    EXPECT_THAT(written(), IsEmpty());
+}
+
 TEST_F(Snapshot, FailsWithTheFirstRecordThatCannotBeReadAndHandsOutNothing) {
     const Disks d = controller.addDisks(5);
     const sim::Array& mirror = addArray(Level::Raid1, {d[0], d[1]});
