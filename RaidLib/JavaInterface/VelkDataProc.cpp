@@ -84,8 +84,8 @@ jobject answerWithText(JNIEnv* env, jobject peer, const char* field, Body body) 
     return VelkRet(env, &ret);
 }
 
-/// None for a null String: the library refuses a null name, and a name made up here would land
-/// on the drives.
+/// None for a null String, or one whose characters the VM cannot hand over. The call is refused
+/// then, as the library refuses a null name: a name made up here would land on the drives.
 std::optional<FixedText<kMaxName + 1>> nameFrom(JNIEnv* env, jstring name) {
     std::array<char, kMaxName + 1> bytes{};
     if (!JStringToCString(env, name, bytes.data(), kMaxName)) return std::nullopt;
