@@ -30,6 +30,10 @@ public class VelkDataProc {
     /** Makes the library object and builds the configuration. Finding no controller is success. */
     public native VelkRet constructDLL();
 
+    /**
+     * Ends the library object that all peers of the process share: until a constructDLL, the other
+     * methods of every peer answer -2.
+     */
     public native VelkRet destructDLL();
 
     /** Builds the configuration anew, and leaves its document in xmlConfigBuffer. */
