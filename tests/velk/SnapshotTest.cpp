@@ -86,13 +86,42 @@ TEST_F(Snapshot, IsWrittenWholeOrNotAtAll) {
     Buffer small(ByteView(Bytes(recordAt(1) - 1, 0xAB))),
         large(ByteView(Bytes(recordAt(1) + 1, 0xAB)));
 
-    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, small), HasCode(-3));
+    const Ret tooShort = lib.getControllerConfiguration(controllerAddr, small);
+    EXPECT_THAT(tooShort, HasCode(-3));
+    EXPECT_EQ(tooShort.getUnsignedReturn(), 1404u);
     EXPECT_THAT(Bytes(small.view().begin(), small.view().end()), Each(0xAB));
     EXPECT_THAT(readFile("/var/log/krerror.txt"),
                 HasSubstr("*** Resource Error: the snapshot of controller 0 needs a buffer of 1404 "
                           "bytes; the one given has 1403 ***"));
     EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, large), IsSuccess());
     EXPECT_EQ(large.getByte(recordAt(1)), 0xAB);
+}
+
+TEST_F(Snapshot, AShortBufferLearnsTheSizeNeededWhenTheErrorLogIsFull) {
+    constexpr std::uintmax_t kFullLog = 1 << 20;
+    addArray(Level::Raid1, controller.addDisks(2));
+    rebuild();
+    writeZeros("/var/log/krerror.txt", kFullLog);
+
+    Buffer empty;
+    const Ret tooShort = lib.getControllerConfiguration(controllerAddr, empty);
+    EXPECT_THAT(tooShort, HasCode(-3));
+    EXPECT_EQ(readFile("/var/log/krerror.txt").size(), kFullLog);
+
+    Buffer offered(tooShort.getUnsignedReturn());
+    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, offered), IsSuccess());
+    EXPECT_EQ(offered.view().le32(16), 1404u);
+}
+
+TEST_F(Snapshot, ARestoreRefusesAnImageThatIsNoSnapshotWithoutWriting) {
+    controller.addDisks(2);
+    Bytes foreign = save();
+    foreign[0] = 'W';
+    for (const Bytes& image : {foreign, Bytes(1024, 0), Bytes{}}) {
+        SCOPED_TRACE(image.size());
+        EXPECT_THAT(restore(image), IsRefusal(21));
+    }
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 TEST_F(Snapshot, FailsWithTheFirstRecordThatCannotBeReadAndHandsOutNothing) {

@@ -123,13 +123,15 @@ Ret VelkAdapter::getConfiguration(Buffer& buffer) {
     Taken taken;
     if (Ret ret = saveAll(*this, taken); failed(ret)) return ret;
     const std::vector<std::uint8_t> snapshot = encodeSnapshot(taken.records);
-    // The host has no other way to learn how large a buffer to offer.
+    // The answer carries the size needed, also where the error log is full or missing.
     if (snapshot.size() > buffer.getSize()) {
         VelkErrorPrintf(__FILE__, __LINE__,
                         "*** Resource Error: the snapshot of controller %d needs a buffer of %zu "
                         "bytes; the one given has %zu ***",
                         getAdapterID(), snapshot.size(), std::size_t{buffer.getSize()});
-        return Ret(Ret::kResourceFailure);
+        Ret tooShort(Ret::kResourceFailure);
+        tooShort.setUnsignedReturn(static_cast<std::uint32_t>(snapshot.size()));
+        return tooShort;
     }
     buffer.mutableView().setBytes(0, snapshot);
     Ret ret;
