@@ -15,17 +15,19 @@
 #include "velk/spares/SpareRules.h"
 
 ArrayRecord::ArrayRecord(const VelkBasicLogicalDrive& array)
-    : ArrayRecord(array.controller(), array.getPath(), array.getMemberDrives()) {
-    isInTree_ = true;
-}
+    : ArrayRecord(array.controller(), array.getPath(), array.getMemberDrives(), true) {}
 
 ArrayRecord::ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
                          std::vector<VelkHardDrive*> members)
+    : ArrayRecord(adapter, path, std::move(members), false) {}
+
+ArrayRecord::ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                         std::vector<VelkHardDrive*> members, bool isInTree)
     : ZyrMetaData(adapter.getReservedSectorLayoutSize(), adapter.getMaxSmpPages()),
       adapter_(adapter),
       path_(path),
       members_(std::move(members)),
-      isInTree_(false) {}
+      isInTree_(isInTree) {}
 
 Ret ArrayRecord::read() { return adapter_.readArrayMetaData(path_, *this); }
 

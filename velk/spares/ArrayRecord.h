@@ -53,6 +53,9 @@ public:
     Ret writeToMembersInService(std::uint32_t firstStep, AfterAFailure after = AfterAFailure::Stop);
 
 private:
+    ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                std::vector<VelkHardDrive*> members, bool isInTree);
+
     void noteFailedMembers();
     /// Whether the tree has the member of a named entry out of service.
     static bool isOutOfService(const VelkHardDrive& drive);
@@ -60,5 +63,5 @@ private:
     const VelkAdapter& adapter_;
     _LDTree path_;
     std::vector<VelkHardDrive*> members_;
-    bool isInTree_ = true;
+    bool isInTree_;
 };
