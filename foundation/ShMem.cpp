@@ -227,14 +227,14 @@ const char* claimFolder(Place place) {
     return distrustOfFolder(folder.c_str());
 }
 
-/// Whether another process has moved the history to `place`: its folder can be trusted, and holds
-/// the store's file. Makes nothing.
+/// Whether another process has moved the history to `place`: its folder holds the store's file,
+/// and can be trusted. Makes nothing, and asks one question where nothing has moved.
 bool holdsHistory(Place place, const char* sharedPath) {
+    struct stat status;
+    if (lstat(inFolder(place, sharedPath).c_str(), &status) != 0) return false;
     const FolderPath folder = folderOf(place);
     if (place == Place::SafeFolder && distrustOfParent(folder.c_str())) return false;
-    if (distrustOfFolder(folder.c_str())) return false;
-    struct stat status;
-    return lstat(inFolder(place, sharedPath).c_str(), &status) == 0;
+    return distrustOfFolder(folder.c_str()) == nullptr;
 }
 
 // A name that nobody can guess, so that nobody can plant it first and make the write fail.
