@@ -194,9 +194,12 @@ bool HandedTexts::claim(const char* text, const char* caller) noexcept {
 
 void HandedTexts::restore(const char* text) noexcept {
     const void** retired = nullptr;
-    const std::lock_guard locked(lock);
-    texts.unkeep();
-    [[maybe_unused]] const bool inserted = insert(text, retired);  // into the room kept
+    {
+        const std::lock_guard locked(lock);
+        texts.unkeep();
+        insert(text, retired);  // into the room kept, which needs no memory
+    }
+    delete[] retired;
 }
 
 void HandedTexts::discard(char* text) noexcept {
