@@ -171,6 +171,7 @@ TEST_F(Creation, RefusesUnfitDrivesAndExtentsWithoutWriting) {
     d[5]->partition();
     const Device& tape = controller.addDevice(kTape);
     const Disks huge = controller.addDisks(2, {.blocks = 2 * k2To32 - 1});
+    Disk& asleep = controller.addDisk();
     rebuild();
     const auto mirror = [&](Disk* second, std::uint64_t blocks = 1000, std::uint64_t start = 0) {
         return specOf(Raid1, {d[0], second}, blocks, start);
@@ -195,6 +196,11 @@ TEST_F(Creation, RefusesUnfitDrivesAndExtentsWithoutWriting) {
     expectRefused("unequal chunks", withChunk(1, 999), 12);
     expectRefused("no blocks", mirror(d[1], 0), 12);
     expectRefused("a chunk beyond 32 bits", specOf(Raid1, huge, k2To32), 12);
+    // Nothing asks whether a drive is ready: one that is not fails at the first read of it.
+    asleep.ready = false;
+    EXPECT_THAT(create(mirror(&asleep)), HasCode(-5));
+    EXPECT_THAT(written(), IsEmpty());
+    asleep.ready = true;
 
     EXPECT_THAT(create(mirror(d[1], kCoerced, kBlocks - kCoerced - controller.reservedAtEnd)),
                 IsSuccess());

@@ -191,10 +191,20 @@ bool asksForInitialisation(const LogicalDriveSpec& spec) {
     return method == EnumInitMethod::Normal || method == EnumInitMethod::Alternate;
 }
 
+// The definition's answer stands where nothing follows it.
+Ret setUp(VelkAdapter& adapter, const _LDTree& path, const LogicalDriveSpec& spec, Ret defined) {
+    if (Ret ret = applyWriteCache(adapter, path, spec.getWriteCacheMode()); failed(ret)) {
+        return ret;
+    }
+    if (!asksForInitialisation(spec)) return defined;
+    return startInitialisation(adapter.getAdapterID(), path, spec.getInitMethod(),
+                               spec.getPriority());
+}
+
 }  // namespace
 
 Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_view alias,
-                    std::uint32_t arrayID) {
+                    std::uint32_t arrayID, const std::function<void(ZyrMetaData&)>& mark) {
     Members members;
     if (Ret refusal = checkCreation(adapter, spec, members); failed(refusal)) return refusal;
     if (!isStriped(spec.getRaidLevel())) spec.setStripeSize(EnumStripeSize::None);
@@ -214,7 +224,8 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
 
     // Until the controller has taken the records, a failure gives the members back as they were:
     // left behind, they would make an array of them at the next rescan.
-    const ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
+    ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
+    if (mark) mark(record);
     if (Ret ret = writeRecords(members, record); failed(ret)) {
         confirmation.restoreRecords();
         return atStep(ret, kWriteRecords);
@@ -231,13 +242,12 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
         if (!isMade || newPath.empty()) return defined;
     }
     block.keep();
+    // A definition whose answer was lost, but which the controller carried out, is a success.
+    return setUp(adapter, newPath, spec, failed(defined) ? Ret() : defined);
+}
 
-    if (Ret ret = applyWriteCache(adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {
-        return ret;
-    }
-    if (!asksForInitialisation(spec)) return failed(defined) ? Ret() : defined;
-    return startInitialisation(adapter.getAdapterID(), newPath, spec.getInitMethod(),
-                               spec.getPriority());
+Ret setUpLogicalDrive(VelkAdapter& adapter, const _LDTree& path, const LogicalDriveSpec& spec) {
+    return setUp(adapter, path, spec, Ret());
 }
 
 Ret VelkBasicLogicalDrive::createLogicalDrive(VelkAdapter* adapter, Addr, LogicalDriveSpec& spec) {

@@ -1,5 +1,7 @@
 // Hot spares that stand by for one array.
 
+#include <functional>
+
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
@@ -128,28 +130,35 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
     confirmation.toUse(*this);
     if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
-    IoBlock block(getAdapterID(), logicalPath_);
+    return dedicateSpare(*this, record, [&] { confirmation.restoreRecords(); });
+}
+
+Ret dedicateSpare(const VelkHardDrive& spare, ArrayRecord& record,
+                  const std::function<void()>& restoreRecords) {
+    IoBlock block(spare.getAdapterID(), spare.getLogicalPath());
     if (!block.taken()) return atStep(block.getRet(), kBlock);
 
     // Until the controller has taken the spare, a failure gives every drive back its own record.
     const auto undo = [&](Ret ret) {
-        confirmation.restoreRecords();
+        restoreRecords();
         return ret;
     };
+    // The controller lists no spare for the array: a count that the record keeps is a leftover.
     record.setSD_SpareCnt(1);
-    setEntry(record, record.spareSlot(), spareEntry(*this));
+    setEntry(record, record.spareSlot(), spareEntry(spare));
     if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret))
         return undo(ret);
 
     record.setSH_SpareFlag(1);
-    if (Ret ret = writeMemberRecord(*this, record, record.spareSlot()); failed(ret)) {
+    if (Ret ret = writeMemberRecord(spare, record, record.spareSlot()); failed(ret)) {
         return undo(atStep(ret, kWriteSpare));
     }
 
     // An answer that was lost may follow a spare that the controller took.
-    const Ret ret = sendCreateSpare(*this, record);
+    const Ret ret = sendCreateSpare(spare, record);
     if (failed(ret) &&
-        !isMadeAfterAll(Aftermath(controller()).hasSpareAt(logicalPath_, array->getUniqueID()),
+        !isMadeAfterAll(Aftermath(spare.controller())
+                            .hasSpareAt(spare.getLogicalPath(), record.getSD_ArrayId()),
                         [&] { undo(ret); })) {
         return ret;
     }

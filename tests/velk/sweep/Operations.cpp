@@ -245,10 +245,31 @@ const Operation kOperations[] = {
     // The mirror comes back with its dedicated spare.
     {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, everyDisk,
      nothing},
+    // Over the configuration as it stands, which holds every record already: nothing is written.
+    // Since the snapshot, another host made an array on d0 and d1 and a spare of d3, and d4 has a
+    // partition table: no failure may write to them.
+    {"RestoreArraysAroundChangedDrives",
+     [](Sweep& s) {
+         saveAllAndWipe(s);
+         s.controller.addArray(Level::Raid0, {s.d[0], s.d[1]}, {.name = "Theirs"});
+         s.controller.makeSpare(*s.d[3]);
+         s.d[4]->partition();
+     },
+     [](Sweep& s) { return s.restore(); },
+     [](const Sweep& s) {
+         return Own{{s.d[2], s.d[5], s.d[6], s.d[7], s.d[8], s.d[9], s.d[10]}, {}};
+     },
+     nothing},
     {"RestoreDrives",
      [](Sweep& s) {
          onSata(s);
          s.save();
+     },
+     [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
+    {"RestoreDrivesOntoFreeDrives",
+     [](Sweep& s) {
+         onSata(s);
+         saveAllAndWipe(s);
      },
      [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
 
