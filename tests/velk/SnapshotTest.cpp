@@ -299,7 +299,6 @@ TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
     for (Disk* disk : d) disk->writeCache = true;
     addArray(Level::Raid1, d, "System");
     const Bytes snapshot = save();
-    const auto loseTheAnswer = [](const Request&, Reply& reply) { reply = ioctlError(EIO); };
     const struct {
         const char* why;
         std::function<void()> fault;
@@ -309,9 +308,6 @@ TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
          "its creation answered -5 (API code 4, step 0)"},
         {"the cache setting refused", [&] { controller.fail({.op = Op::SetCache}); },
          "its creation answered -5 (API code 4, step 0)"},
-        {"the definition's answer lost",
-         [&] { controller.alter({.op = Op::DefineArray}, loseTheAnswer); },
-         "its creation answered -4 (API code 0, step 40)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -335,6 +331,19 @@ TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
         EXPECT_THAT(restore(snapshot), IsSuccess());
         EXPECT_THAT(written(), IsEmpty());
     }
+
+    // A definition whose answer was lost, but which the controller carried out, is no failure:
+    // the set-up follows at once.
+    wipe();
+    controller.lose({.op = Op::DefineArray});
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    controller.clearFaults();
+    ASSERT_EQ(controller.arrays().size(), 1u);
+    const sim::Array& array = *controller.arrays()[0];
+    EXPECT_TRUE(array.task && array.task->kind == TaskKind::Initialise);
+    EXPECT_EQ(array.cacheMode, 1);
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 TEST_F(Snapshot, ARetrySetsTheCacheOfASingleDriveThatAnEarlierRunLeft) {

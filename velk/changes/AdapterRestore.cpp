@@ -706,7 +706,7 @@ public:
             record_->getSD_ArrayId() != id_) {
             return "its array's record is not an array's";
         }
-        if (record_->getSD_SpareCnt() != 0) return "its array's record counts a spare already";
+        // The controller lists no spare for it: a count that the record keeps is a leftover.
         if (!record_->namesOnlyMembers() || !record_->hasSpareSlot()) {
             return "its array's record has no room for a spare";
         }
