@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -140,12 +141,23 @@ void timeReplayedPoll(benchmark::State& state) {
     timeReplay(state, [&] { polled.poll(); });
 }
 
-/// A block of the library's heap taken and given back, as the library's containers do, while the
-/// host holds no text of the library's or one. This program's operator new is the library's.
-void timeBlock(benchmark::State& state, bool holdingText) {
-    Built built(kOne16);
-    if (!built.ok) return state.SkipWithError("the first build failed");
-    if (!holdingText) built.lib.freeBuffer(std::exchange(built.xml, nullptr));
+/// The library, built once for every thread of a heap benchmark, and the text that the host holds
+/// while it runs, or none.
+std::unique_ptr<Built> heapHost;
+
+void holdText(const benchmark::State&) { heapHost = std::make_unique<Built>(kOne16); }
+void holdNoText(const benchmark::State& state) {
+    holdText(state);
+    heapHost->lib.freeBuffer(std::exchange(heapHost->xml, nullptr));
+}
+void leaveHeap(const benchmark::State&) { heapHost.reset(); }
+
+constexpr int kHeapThreads[] = {1, 4, 8};
+
+/// A block of the library's heap taken and given back, as the library's containers do, in each
+/// thread at once. This program's operator new is the library's.
+void timeBlock(benchmark::State& state) {
+    if (!heapHost || !heapHost->ok) return state.SkipWithError("the first build failed");
     constexpr std::size_t kBlockSize = 64;
     for (auto _ : state) {
         void* block = operator new(kBlockSize);
@@ -168,7 +180,9 @@ public:
             if (run.error_occurred || run.aggregate_name != kLeast) continue;
             const double seconds =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            nanoseconds[run.run_name.function_name] = seconds * 1e9;
+            const std::string& threads = run.run_name.threads;
+            nanoseconds[run.run_name.function_name + (threads.empty() ? "" : "/" + threads)] =
+                seconds * 1e9;
         }
     }
 
@@ -242,7 +256,7 @@ void printHeap(const HeapFigures& heap) {
 int main(int argc, char** argv) {
     const auto add = [](const std::string& name, auto function,
                         benchmark::TimeUnit unit = benchmark::kMicrosecond) {
-        benchmark::RegisterBenchmark(name.c_str(), function)
+        return benchmark::RegisterBenchmark(name.c_str(), function)
             ->Unit(unit)
             ->Repetitions(kRepetitions)
             ->ComputeStatistics(Keeper::kLeast, least)
@@ -255,12 +269,17 @@ int main(int argc, char** argv) {
     add("replayed getSystemConfig/" + kLarge.name(),
         [](benchmark::State& state) { timeReplayedBuild(state, kLarge); });
     add("getEvents/nothing new", timePoll);
-    add(
-        "heap block/no text held", [](benchmark::State& state) { timeBlock(state, false); },
-        benchmark::kNanosecond);
-    add(
-        "heap block/a text held", [](benchmark::State& state) { timeBlock(state, true); },
-        benchmark::kNanosecond);
+    using Setup = void (*)(const benchmark::State&);
+    const std::pair<const char*, Setup> heapCases[] = {{"heap block/no text held", holdNoText},
+                                                       {"heap block/a text held", holdText}};
+    for (const auto& [name, setup] : heapCases) {
+        for (const int threads : kHeapThreads) {
+            add(name, timeBlock, benchmark::kNanosecond)
+                ->Setup(setup)
+                ->Teardown(leaveHeap)
+                ->Threads(threads);
+        }
+    }
     add("replayed getEvents/nothing new", timeReplayedPoll);
 
     // The repetitions of the benchmarks take turns, so that both sides of a ratio meet the
@@ -290,6 +309,14 @@ int main(int argc, char** argv) {
                perDrive(kOne16), 1.3);
     printRatio("event poll, full store, nothing new, against its replayed calls",
                time("getEvents/nothing new"), time("replayed getEvents/nothing new"), 2);
+    for (const int threads : kHeapThreads) {
+        const std::string suffix = "/threads:" + std::to_string(threads);
+        printRatio(("64-byte new and delete, " + std::to_string(threads) +
+                    (threads == 1 ? " thread" : " threads") + ", a text held against none")
+                       .c_str(),
+                   time("heap block/a text held" + suffix),
+                   time("heap block/no text held" + suffix), 1.1);
+    }
     // The heap takes a while, and a run of only some benchmarks is for looking at those.
     if (!chosen) printHeap(measureHeap());
     benchmark::Shutdown();

@@ -161,6 +161,11 @@ int Replay::run() {
                 result = stat(call.path.c_str(), &status);
                 break;
             }
+            case Call::Kind::Lstat: {
+                struct stat status;
+                result = lstat(call.path.c_str(), &status);
+                break;
+            }
             case Call::Kind::Open:
                 result = open(call.path.c_str(), call.flags, call.mode);
                 if (call.descriptor >= 0 && call.descriptor < kDescriptors) {
@@ -201,7 +206,7 @@ int Replay::run() {
 
 std::string Replay::summary() const {
     static constexpr const char* kNames[] = {"stat",  "open",  "fstat", "pread",
-                                             "ioctl", "close", "semop"};
+                                             "ioctl", "close", "semop", "lstat"};
     std::map<int, int> counts;
     for (const Call& call : calls_) ++counts[static_cast<int>(call.kind)];
     std::string text;
@@ -231,6 +236,14 @@ int stat(const char* name, struct stat* status) noexcept {
 
 int stat64(const char* name, struct stat64* status) noexcept {
     return noted(CALLER, NEXT(stat64)(name, status), [&] { return Call{Kind::Stat, name}; });
+}
+
+int lstat(const char* name, struct stat* status) noexcept {
+    return noted(CALLER, NEXT(lstat)(name, status), [&] { return Call{Kind::Lstat, name}; });
+}
+
+int lstat64(const char* name, struct stat64* status) noexcept {
+    return noted(CALLER, NEXT(lstat64)(name, status), [&] { return Call{Kind::Lstat, name}; });
 }
 
 int fstat(int descriptor, struct stat* status) noexcept {

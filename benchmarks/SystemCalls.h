@@ -7,17 +7,17 @@
 #include <vector>
 
 /// The system calls by which the library reaches its controllers, its files and its lock: stat,
-/// open, fstat, pread, ioctl, close and semop. This program stands in front of the simulator for
-/// them, so that it can write down those that the library makes and make exactly the same again
+/// lstat, open, fstat, pread, ioctl, close and semop. This program stands in front of the simulator
+/// for them, so that it can write down those that the library makes and make exactly the same again
 /// itself. Those of the simulator, the C library and this program are not written down.
 namespace bench::calls {
 
 /// One call as the library made it, with the bytes that an ioctl sent.
 struct Call {
-    enum class Kind { Stat, Open, Fstat, Pread, Ioctl, Close, Semop };
+    enum class Kind { Stat, Open, Fstat, Pread, Ioctl, Close, Semop, Lstat };
 
     Kind kind;
-    std::string path{};   ///< of a stat or open
+    std::string path{};   ///< of a stat, lstat or open
     int descriptor = -1;  ///< that the call used, or that an open answered
     int flags = 0;
     unsigned mode = 0;

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "foundation/Heap.h"
 #include "foundation/log/Log.h"
 
 namespace {
@@ -19,7 +20,7 @@ public:
     /// only through `retired`, so that the caller can do so after it has let go of its lock: the
     /// heap's delete comes back here.
     bool insert(const void* address, const void**& retired) noexcept {
-        if (2 * (count_ + 1) > capacity_ && !grow(retired)) return false;
+        if (2 * (count_ + kept_ + 1) > capacity_ && !grow(retired)) return false;
         std::size_t slot = find(address);
         if (slots_[slot] == nullptr) {
             slots_[slot] = address;
@@ -48,9 +49,13 @@ public:
 
     std::size_t size() const noexcept { return count_; }
 
+    /// Keeps room for one entry, or gives it up: an insert into kept room needs no memory.
+    void keep() noexcept { ++kept_; }
+    void unkeep() noexcept { kept_ -= kept_ > 0 ? 1 : 0; }
+
     /// Empties the set; the table is the caller's to free.
     const void** release() noexcept {
-        capacity_ = count_ = 0;
+        capacity_ = count_ = kept_ = 0;
         return std::exchange(slots_, nullptr);
     }
 
@@ -95,19 +100,43 @@ private:
     const void** slots_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;
+    std::size_t kept_ = 0;  ///< entries taken out by a claim, which may come back
 };
 
 // None is ever destroyed: blocks are freed until the process ends. The table goes at unloading.
 constinit std::mutex lock;
 constinit AddressSet texts;
-// Read without the lock, so that the heap's every delete costs one load while callers hold none.
 constinit std::atomic<std::size_t> noted{0};
 
-bool forgetNoted(const void* text) noexcept {
-    const std::lock_guard locked(lock);
+// Without the library's heap there is no header to mark, and no delete that asks.
+void mark([[maybe_unused]] const void* text, [[maybe_unused]] bool handedOut) noexcept {
+#if VELK_OWN_HEAP
+    markHandedOut(const_cast<void*>(text), handedOut);
+#endif
+}
+
+/// Under the lock.
+bool erase(const void* text) noexcept {
     if (!texts.erase(text)) return false;
+    mark(text, false);
     noted.store(texts.size(), std::memory_order_relaxed);
     return true;
+}
+
+/// Under the lock. The table, at most half full, is grown first; the old one is the caller's to
+/// free after it has let go of the lock, since the heap's delete comes back here.
+bool insert(const void* text, const void**& retired) noexcept {
+    if (!texts.insert(text, retired)) return false;
+    mark(text, true);
+    noted.store(texts.size(), std::memory_order_relaxed);
+    return true;
+}
+
+void noteLeftAlone(const char* text, const char* caller) noexcept {
+    MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
+                     "*** Bad Parameter: %s, text=%p is no text that the library handed out "
+                     "and has not freed; left alone ***",
+                     caller, static_cast<const void*>(text));
 }
 
 }  // namespace
@@ -117,8 +146,7 @@ bool HandedTexts::admit(const char* text) noexcept {
     bool admitted;
     {
         const std::lock_guard locked(lock);
-        admitted = texts.insert(text, retired);
-        noted.store(texts.size(), std::memory_order_relaxed);
+        admitted = insert(text, retired);
     }
     delete[] retired;
     return admitted;
@@ -126,19 +154,18 @@ bool HandedTexts::admit(const char* text) noexcept {
 
 void HandedTexts::release(char* text, const char* caller) noexcept {
     if (!text) return;
-    if (!forgetNoted(text)) {
-        MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
-                         "*** Bad Parameter: %s, text=%p is no text that the library handed out "
-                         "and has not freed; left alone ***",
-                         caller, static_cast<void*>(text));
-        return;
+    bool erased;
+    {
+        const std::lock_guard locked(lock);
+        erased = erase(text);
     }
+    if (!erased) return noteLeftAlone(text, caller);
     delete[] text;
 }
 
 void HandedTexts::forget(const void* block) noexcept {
-    if (noted.load(std::memory_order_relaxed) == 0) return;
-    forgetNoted(block);
+    const std::lock_guard locked(lock);
+    erase(block);
 }
 
 std::size_t HandedTexts::count() noexcept { return noted.load(std::memory_order_relaxed); }
@@ -151,4 +178,34 @@ void HandedTexts::forgetAll() noexcept {
         noted.store(0, std::memory_order_relaxed);
     }
     delete[] table;
+}
+
+bool HandedTexts::claim(const char* text, const char* caller) noexcept {
+    if (!text) return false;
+    bool erased;
+    {
+        const std::lock_guard locked(lock);
+        erased = erase(text);
+        if (erased) texts.keep();
+    }
+    if (!erased) noteLeftAlone(text, caller);
+    return erased;
+}
+
+void HandedTexts::restore(const char* text) noexcept {
+    const void** retired = nullptr;
+    {
+        const std::lock_guard locked(lock);
+        texts.unkeep();
+        insert(text, retired);  // into the room kept, which needs no memory
+    }
+    delete[] retired;
+}
+
+void HandedTexts::discard(char* text) noexcept {
+    {
+        const std::lock_guard locked(lock);
+        texts.unkeep();
+    }
+    delete[] text;
 }

@@ -8,3 +8,8 @@
 
 /// The release routine of the library's blocks. `block` is the start of the header.
 extern "C" void dllSafeDeleteMebraVelk(void* block) noexcept;
+
+/// Marks a block of the library's heap as a text noted in HandedTexts, or no longer one. The heap
+/// asks the table only about a marked block that it frees, so that no other block pays for the
+/// table. A new block is unmarked, whatever the C heap left in its header.
+void markHandedOut(void* data, bool handedOut) noexcept;

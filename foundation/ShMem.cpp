@@ -1,6 +1,7 @@
 #include "foundation/ShMem.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ constexpr int kCreateNewFile = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 class OpenFile {
 public:
     OpenFile(const char* path, int flags) : descriptor_(open(path, flags, kPermissions)) {}
+    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
     ~OpenFile() {
         if (isOpen()) close(descriptor_);
     }
@@ -86,25 +88,34 @@ public:
         return refuges;
     }
 
-    Place placeOf(const char* path) {
+    /// The first question makes the entry, with room for `capacity` records in the process.
+    Place placeOf(const char* path, std::size_t capacity) {
         const std::lock_guard locked(lock_);
         const auto found = refuges_.find(path);
-        return (found != refuges_.end() ? found->second : refuges_[path]).place;
+        if (found != refuges_.end()) return found->second.place;
+        Refuge refuge;
+        refuge.records.reserve(capacity);
+        return refuges_.emplace(path, std::move(refuge)).first->second.place;
     }
 
     /// Moves the store from `place` to the next one; false when another store has done so.
-    /// Moving to the process, it takes `records` along, with room for `capacity`.
-    bool leave(const char* path, Place place, std::span<const GenericRecord> records,
-               std::size_t capacity) {
+    /// Moving to the process, it takes `records` along, in the room made by the first question.
+    bool leave(const char* path, Place place, std::span<const GenericRecord> records) {
         const std::lock_guard locked(lock_);
         Refuge& refuge = refuges_.find(path)->second;
-        if (refuge.place != place) return false;
-        if (place == Place::OwnFolder) {
-            refuge.records.reserve(capacity);
+        if (refuge.place != place || place == Place::Process) return false;
+        refuge.place = static_cast<Place>(static_cast<int>(place) + 1);
+        if (refuge.place == Place::Process) {
             refuge.records.assign(records.begin(), records.end());
         }
-        refuge.place = place == Place::Shared ? Place::OwnFolder : Place::Process;
         return true;
+    }
+
+    /// Moves the store on to `place`, where another process has moved the history.
+    void follow(const char* path, Place place) {
+        const std::lock_guard locked(lock_);
+        Refuge& refuge = refuges_.find(path)->second;
+        if (refuge.place < place) refuge.place = place;
     }
 
     /// The records kept in the process, copied out to `out`; their number.
@@ -142,34 +153,44 @@ private:
 constexpr std::size_t kPathSize = 512;
 using StorePath = FixedText<kPathSize>;
 
-constexpr const char* kOwnFolder = "/var/lock/MebraVelk-%u";
-constexpr std::size_t kFolderSize = sizeof "/var/lock/MebraVelk-4294967295";
+constexpr std::size_t kFolderSize = sizeof "/run/user/4294967295/MebraVelk";
 using FolderPath = FixedText<kFolderSize>;
 
-FolderPath ownFolder() {
+/// A folder of the library's own, for one user: in /var/lock, where anyone may have made its name
+/// first; and, beyond it, in a folder where no other user can make a name, /run for root and the
+/// user's own run-time folder otherwise.
+FolderPath folderOf(Place place) {
+    const auto user = static_cast<unsigned>(geteuid());
     char folder[kFolderSize];
-    std::snprintf(folder, sizeof folder, kOwnFolder, static_cast<unsigned>(geteuid()));
+    if (place == Place::OwnFolder) {
+        std::snprintf(folder, sizeof folder, "/var/lock/MebraVelk-%u", user);
+    } else if (user == 0) {
+        std::snprintf(folder, sizeof folder, "/run/MebraVelk");
+    } else {
+        std::snprintf(folder, sizeof folder, "/run/user/%u/MebraVelk", user);
+    }
     return folder;
 }
 
-/// The store's file in the folder of the library's own: "/var/lock/MebraVelk-<effective user>/"
-/// and the shared file's name.
-StorePath inOwnFolder(const char* sharedPath) {
+/// The store's file in a folder of the library's own: the folder and the shared file's name.
+StorePath inFolder(Place place, const char* sharedPath) {
     const char* slash = std::strrchr(sharedPath, '/');
     char path[kPathSize];
-    std::snprintf(path, sizeof path, "%s/%s", ownFolder().c_str(), slash ? slash + 1 : sharedPath);
+    // The shared file's name is short: cut, it would still be the user's own.
+    const int length = std::snprintf(path, sizeof path, "%s/%s", folderOf(place).c_str(),
+                                     slash ? slash + 1 : sharedPath);
+    if (length < 0) path[0] = '\0';
     return path;
 }
 
-/// Makes the folder of the library's own if need be. Only this user may enter it, so that nobody
-/// else can plant, link or replace a file in it. Null when it is so; otherwise why not.
-const char* claimOwnFolder() {
-    const FolderPath folder = ownFolder();
+StorePath fileOf(Place place, const char* sharedPath) {
+    return place == Place::Shared ? StorePath(sharedPath) : inFolder(place, sharedPath);
+}
+
+/// Null when `folder` is a folder of this user that nobody else may enter; otherwise why not.
+const char* distrustOfFolder(const char* folder) {
     struct stat status;
-    if (mkdir(folder.c_str(), kOwnFolderPermissions) != 0 && errno != EEXIST) {
-        return "in a folder that cannot be made";
-    }
-    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (lstat(folder, &status) != 0 || !S_ISDIR(status.st_mode)) {
         return "in a folder that is no folder";
     }
     if (status.st_uid != geteuid() || (status.st_mode & kOpenToOthers) != 0) {
@@ -178,15 +199,66 @@ const char* claimOwnFolder() {
     return nullptr;
 }
 
+/// Null when the folder in which the safe folder lies lets no other user make a name in it: /run
+/// when it is root's and only root may write to it, or a user's run-time folder that is that user's
+/// alone. Otherwise why not.
+const char* distrustOfParent(const char* folder) {
+    char parent[kFolderSize];
+    std::snprintf(parent, sizeof parent, "%s", folder);
+    if (char* slash = std::strrchr(parent, '/')) *slash = '\0';
+    struct stat status;
+    if (lstat(parent, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "in a folder where another user can make names";
+    }
+    return nullptr;
+}
+
+/// Makes the folder of `place` if need be. Only this user may enter it, so that nobody else can
+/// plant, link or replace a file in it. Null when it is so; otherwise why not.
+const char* claimFolder(Place place) {
+    const FolderPath folder = folderOf(place);
+    if (place == Place::SafeFolder) {
+        if (const char* why = distrustOfParent(folder.c_str())) return why;
+    }
+    if (mkdir(folder.c_str(), kOwnFolderPermissions) != 0 && errno != EEXIST) {
+        return "in a folder that cannot be made";
+    }
+    return distrustOfFolder(folder.c_str());
+}
+
+/// Whether another process has moved the history to `place`: its folder holds the store's file,
+/// and can be trusted. Makes nothing, and asks one question where nothing has moved.
+bool holdsHistory(Place place, const char* sharedPath) {
+    struct stat status;
+    if (lstat(inFolder(place, sharedPath).c_str(), &status) != 0) return false;
+    const FolderPath folder = folderOf(place);
+    if (place == Place::SafeFolder && distrustOfParent(folder.c_str())) return false;
+    return distrustOfFolder(folder.c_str()) == nullptr;
+}
+
+// A name that nobody can guess, so that nobody can plant it first and make the write fail.
+constexpr int kTemporaryAttempts = 8;
+constexpr const char* kTemporaryPattern = "%s.%016llx.new";
+
+bool randomWord(unsigned long long& word) {
+    return getrandom(&word, sizeof word, GRND_NONBLOCK) == sizeof word;
+}
+
 /// Replaces the file by one with the records, in one step, so that the history is never without a
 /// whole copy. Null when that worked; otherwise why not.
 const char* writeStore(const char* file, std::span<const GenericRecord> records) {
-    char temporary[kPathSize + sizeof ".2147483647.new"];
-    std::snprintf(temporary, sizeof temporary, "%s.%d.new", file, getpid());
-    unlink(temporary);  // left by a process that died, or planted
-
-    const OpenFile opened(temporary, kCreateNewFile);
-    if (!opened.isOpen()) return "in a folder where no file can be made";
+    char temporary[kPathSize + sizeof ".0123456789abcdef.new"];
+    int descriptor = -1;
+    for (int attempt = 0; attempt < kTemporaryAttempts && descriptor == -1; ++attempt) {
+        unsigned long long word;
+        if (!randomWord(word)) break;
+        std::snprintf(temporary, sizeof temporary, kTemporaryPattern, file, word);
+        descriptor = open(temporary, kCreateNewFile, kPermissions);
+        if (descriptor == -1 && errno != EEXIST) break;
+    }
+    if (descriptor == -1) return "in a folder where no file can be made";
+    const OpenFile opened(descriptor);
     if (!writeDurably(opened, records.data(), records.size_bytes())) {
         unlink(temporary);
         return "a file that cannot be written";
@@ -244,18 +316,33 @@ void ShMem::makeRoom() {
 // A history that cannot be kept where it is moves on, so that the events still reach the host.
 void ShMem::_readFile() {
     for (;;) {
-        const Place place = Refuges::instance().placeOf(path_.c_str());
+        const Place place = follow();
         if (place == Place::Process) {
             makeRoom();
             count_ = Refuges::instance().read(path_.c_str(), records_.get());
             return startFromNewest();
         }
-        const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
-        const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
+        const StorePath file = fileOf(place, path_.c_str());
+        const char* why = place == Place::Shared ? nullptr : claimFolder(place);
         if (!why) why = readFrom(file.c_str());
         if (!why) return place == Place::Shared ? noteNewest() : startFromNewest();
         leave(place, file.c_str(), why);
     }
+}
+
+// Where another process of this user has moved the history, this one follows: the farthest place
+// first, so that a history that moved is found also after the name that moved it has gone.
+ShMem::Place ShMem::follow() {
+    Refuges& refuges = Refuges::instance();
+    const Place place = refuges.placeOf(path_.c_str(), kCapacity);
+    for (const Place farther : {Place::SafeFolder, Place::OwnFolder}) {
+        if (farther <= place) break;
+        if (holdsHistory(farther, path_.c_str())) {
+            refuges.follow(path_.c_str(), farther);
+            return farther;
+        }
+    }
+    return place;
 }
 
 void ShMem::noteNewest() const {
@@ -303,10 +390,10 @@ void ShMem::_addRecord(const GenericRecord& record) {
 void ShMem::_writeFile() {
     const std::span<const GenericRecord> records(records_.get(), count_);
     for (;;) {
-        const Place place = Refuges::instance().placeOf(path_.c_str());
+        const Place place = Refuges::instance().placeOf(path_.c_str(), kCapacity);
         if (place == Place::Process) return Refuges::instance().write(path_.c_str(), records);
-        const StorePath file = place == Place::Shared ? path_ : inOwnFolder(path_.c_str());
-        const char* why = place == Place::Shared ? nullptr : claimOwnFolder();
+        const StorePath file = fileOf(place, path_.c_str());
+        const char* why = place == Place::Shared ? nullptr : claimFolder(place);
         if (!why) why = writeStore(file.c_str(), records);
         if (!why) return place == Place::Shared ? noteNewest() : void();
         leave(place, file.c_str(), why);
@@ -317,8 +404,10 @@ void ShMem::_writeFile() {
 // before goes along to the process, and is not lost.
 void ShMem::leave(Place place, const char* file, const char* why) {
     const std::span<const GenericRecord> records(records_.get(), count_);
-    if (!Refuges::instance().leave(path_.c_str(), place, records, kCapacity)) return;
-    const StorePath next = place == Place::Shared ? inOwnFolder(path_.c_str()) : "this process";
+    if (!Refuges::instance().leave(path_.c_str(), place, records)) return;
+    const auto nextPlace = static_cast<Place>(static_cast<int>(place) + 1);
+    const StorePath next =
+        nextPlace == Place::Process ? "this process" : inFolder(nextPlace, path_.c_str());
     MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
                      "*** Untrusted Record Store: %s is %s; the history is kept in %s ***", file,
                      why, next.c_str());

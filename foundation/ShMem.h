@@ -13,18 +13,25 @@
 /// outlives them. It takes no lock, so use it inside a traced scope.
 ///
 /// No failure is reported, but when memory runs out for the list, std::bad_alloc is thrown before
-/// the file is touched. A file that cannot be read leaves the list as it was last read. A file
-/// that is not this user's alone to write (a folder, a link, a pipe, another user's file, one that
-/// others may write, one with a second name), or that cannot be replaced, is left alone: from
-/// then on the process keeps the history in a folder that only this user can enter,
-/// "/var/lock/MebraVelk-<effective user>", or where that fails too, in its own memory. An error
-/// entry says so, once for each place left. The history starts there with the newest record
-/// that this process last read from the shared file, so that its user can go on from it.
+/// the file is touched: the room that the history may need in the process is made by the first
+/// question of the process about the path, and nothing is allocated once a file was touched. A
+/// file that cannot be read leaves the list as it was last read. A file that is not this user's
+/// alone to write (a folder, a link, a pipe, another user's file, one that others may write, one
+/// with a second name), or that cannot be replaced, is left alone: the history moves on to a
+/// folder that only this user can enter, "/var/lock/MebraVelk-<effective user>"; where that fails
+/// too, to "/run/MebraVelk" for root or "/run/user/<user>/MebraVelk" for another user, in which
+/// no other user can make a name; and where that fails as well, into the process's memory. An
+/// error entry says so, once for each place left. The history starts there with the newest record
+/// that this process last read, so that its user can go on from it. Every read looks in the
+/// farthest places first, so that all processes of the user follow a history that one of them
+/// moved, also after the name that moved it has gone. A file is replaced through a temporary name
+/// with a random part, made anew (O_EXCL), which nobody can plant first.
 class ShMem {
 public:
-    /// Where a history lives: its file in /var/lock, shared by every process; a file of the same
-    /// name in the folder of the library's own; the process.
-    enum class Place : std::uint8_t { Shared, OwnFolder, Process };
+    /// Where a history lives, in the order in which it moves on: its file in /var/lock, shared by
+    /// every process; a file of the same name in the library's folder for the user in /var/lock;
+    /// the same in the library's folder where no other user can make names; the process.
+    enum class Place : std::uint8_t { Shared, OwnFolder, SafeFolder, Process };
 
     /// The store "/var/lock/MebraShMem-<type><suffix>". `suffix` may be null.
     ShMem(EnumAdapterType type, const char* suffix);
@@ -52,6 +59,7 @@ private:
     const char* readFrom(const char* file);
     void _addRecord(const GenericRecord& record);
     void _writeFile();
+    Place follow();
     void leave(Place place, const char* file, const char* why);
     void noteNewest() const;
     void startFromNewest();

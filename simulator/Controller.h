@@ -81,6 +81,11 @@ public:
     /// Answers in the firmware's place, so the request has no effect.
     void answer(Match match, Reply reply);
     void fail(Match match, Reply reply = firmwareStatus()) { answer(match, reply); }
+    /// The answer is lost: the firmware carries the request out, and the ioctl answers `error`.
+    void lose(Match match, int error = EIO);
+    /// As the host dies: from the n-th request on, counted from 1, none reaches the firmware, and
+    /// each ioctl answers an error.
+    void cutOffFrom(int nth);
     /// Edits the reply on its way back. Its data is as long as the request's.
     void alter(Match match, std::function<void(const Request&, Reply&)> edit);
     void clearFaults();
@@ -124,6 +129,8 @@ private:
         int seen = 0;
         Reply reply{};
         std::function<void(const Request&, Reply&)> edit{};
+        /// Whether the reply of the firmware is lost on its way back, for `reply`.
+        bool loses = false;
 
         bool takes(const Request& request);
     };

@@ -30,18 +30,22 @@ Reply Controller::serve(Request request) {
 
     // Every rule counts the request, also when an earlier one answers it.
     std::optional<Reply> reply;
+    std::optional<Reply> lost;
     std::vector<decltype(Rule::edit)> edits;
     for (Rule& rule : rules_) {
         if (!rule.takes(request)) continue;
         if (rule.edit) {
             edits.push_back(rule.edit);
-        } else if (!reply) {
+        } else if (rule.loses) {
+            if (!reply && !lost) lost = rule.reply;
+        } else if (!reply && !lost) {
             reply = rule.reply;
         }
     }
     if (!reply) {
         const bool isCsmi = request.cdb.empty();
         reply = isCsmi ? answerCsmi(*this, request) : Firmware(*this, request).answer();
+        if (lost) reply = std::move(lost);
     }
     for (const auto& edit : edits) {
         reply->data.resize(request.data.size());
@@ -83,6 +87,16 @@ bool Controller::Rule::takes(const Request& request) {
 void Controller::answer(Match match, Reply reply) {
     const auto held = lock();
     rules_.push_back({.match = std::move(match), .reply = std::move(reply)});
+}
+
+void Controller::lose(Match match, int error) {
+    const auto held = lock();
+    rules_.push_back({.match = std::move(match), .reply = ioctlError(error), .loses = true});
+}
+
+void Controller::cutOffFrom(int nth) {
+    answer({.where = [seen = 0, nth](const Request&) mutable { return ++seen >= nth; }},
+           ioctlError(EIO));
 }
 
 void Controller::alter(Match match, std::function<void(const Request&, Reply&)> edit) {

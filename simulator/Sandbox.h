@@ -5,10 +5,12 @@
 
 /// Keeps a process that has libVelkSim.so loaded away from the machine it runs on.
 ///
-/// /proc/scsi, /proc/modules, the controllers' device nodes, /var/log, /var/lock and /MebraLock*
-/// lead to a private folder, and the library's semaphore key to a private key. Use those names as
-/// they are, with the C library or file streams. Children share both, also across exec, and the
-/// process that made them removes them when it exits.
+/// /proc/scsi, /proc/modules, the controllers' device nodes, /run, /var/log, /var/lock and
+/// /MebraLock* lead to a private folder, and the library's semaphore key to a private key. Use
+/// those names as they are, with the C library or file streams: every call that names a path,
+/// its *at and 64-bit forms too, is led, but a name relative to a folder's descriptor stays under
+/// that folder. Children share both, also across exec, and the process that made them removes
+/// them when it exits.
 namespace sim::sandbox {
 
 /// Where a name really is, for programs that run outside the sandbox. Other names stay as they are.

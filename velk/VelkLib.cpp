@@ -309,8 +309,13 @@ Ret VelkLib::createDedicatedSpare(const Addr& addrIN, const AddrCollection& logi
 
 Ret VelkLib::identifyDevice(const Addr& addrIN, EnumIdentifyOption optionIN) {
     return serve<PhysicalDevice, LogicalDrive, Adapter>(
-        "VelkLib::identifyDevice()", addrIN,
-        [&](auto& target) { return target.identifyDevice(optionIN == EnumIdentifyOption::On); });
+        "VelkLib::identifyDevice()", addrIN, [&](auto& target) {
+            // Taken as "off", another number would put out a light that the host meant to keep.
+            if (optionIN != EnumIdentifyOption::On && optionIN != EnumIdentifyOption::Off) {
+                return badParameter();
+            }
+            return target.identifyDevice(optionIN == EnumIdentifyOption::On);
+        });
 }
 
 Ret VelkLib::setITNexusLossTime(const Addr& addrIN, unsigned short timeIN) {

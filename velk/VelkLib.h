@@ -34,6 +34,8 @@ public:
     /// and API code 7.
     Ret createLogicalDrive(const Addr& addrIN, const LogicalDriveSpec& specIN) override;
     /// Fails with the answer of the first record that cannot be read, and leaves `imageOUT` alone.
+    /// A buffer too short for the image is left alone too: the answer is -3, with the size that the
+    /// image needs, in bytes, as its unsigned return value. Offer that much and ask again.
     Ret getControllerConfiguration(const Addr& addrIN, Buffer& imageOUT) override;
     /// The source must be Snapshot. A restore onto free drives makes its arrays anew: it brings
     /// back no data.
@@ -82,6 +84,8 @@ public:
     /// Both give one task, of type None if nothing runs, and also when the request fails.
     Ret getTasks(const Addr& addrIN, char** xmlINOUT) override;
     Ret getTasks(const Addr& addrIN, ProgressCollection& tasksINOUT) override;
+    /// A logical drive runs one task at most, and these two act on it whatever the task ID: the
+    /// document's taskID (2147483647, unset) serves as well as any.
     Ret setTaskPriority(const Addr& addrIN, unsigned long taskIDIN,
                         EnumPriorityLevel priorityIN) override;
     /// Waits up to 30 seconds for the task to end.
@@ -92,13 +96,19 @@ public:
     /// Hard drive, as for the next five; to setDeviceState() and its shorthands, any other physical
     /// device answers -1.
     Ret setPhysicalDriveCache(const Addr& addrIN, EnumHardDriveCacheMode modeIN) override;
+    /// HotSpare makes a global spare of a free drive, Ready gives a spare up, and Rebuilding
+    /// rebuilds a member that is out of service (state Failed) onto itself. Failed answers -1: no
+    /// controller of the family lets a drive be failed. A state that the drive cannot take from
+    /// the one that the tree shows is refused with -2 and API code 0, any other state answers -1.
     Ret setDeviceState(const Addr& addrIN, EnumPhysicalDeviceState stateIN) override;
-    /// Sets the state Failed, or Online.
+    /// Sets the state Failed, or Online: both answer -1.
     Ret downHardDrive(const Addr& addrIN, bool downIN) override;
-    /// Sets the state HotSpare. A drive that is a spare already, of either kind, is refused with -2
-    /// and API code 6: delete it first to move it.
+    /// Sets the state HotSpare. A drive that the tree shows as not free (a member, a spare of
+    /// either kind, partitioned) is refused with -2 and API code 0; one that is free in the tree
+    /// but no longer on the controller, with API code 6. To move a spare, delete it first.
     virtual Ret createGlobalSpare(const Addr& addrIN);
-    /// Sets the state Ready. A drive that is not a spare is refused with -2 and API code 6.
+    /// Sets the state Ready. A drive that the tree shows as no spare is refused with -2 and API
+    /// code 0; a spare that the controller no longer holds as the tree says, with API code 6.
     virtual Ret deleteSpare(const Addr& addrIN);
     /// Dedicates the drive to the one logical drive named. More than one is refused with -2 and API
     /// code 5, since a spare's record names one array; none with -2; a drive that is a spare
@@ -109,7 +119,8 @@ public:
     /// lights of all its drives, and succeeds if at least one of them took the request; else the
     /// answer is the last drive's failure. A light in an SES-2 enclosure, and an SES-2 enclosure's
     /// own, stays on until it is turned off; in SAF-TE and SES enclosures the first event poll
-    /// after 15 minutes turns it off.
+    /// after 15 minutes turns it off. An option other than On and Off answers -2 (API code 0) and
+    /// sends nothing.
     Ret identifyDevice(const Addr& addrIN, EnumIdentifyOption optionIN) override;
 
     /// A physical device, or a controller for all its SAS devices that let the time be changed:

@@ -11,6 +11,7 @@ class MebraLib;
 extern "C" {
 
 /// The library object that GetMebraVelk() and the Java methods share, or null. Always a VelkLib.
+/// Java's constructDLL replaces it, and destructDLL deletes it for every peer of the process.
 extern MebraLib* raidLib;
 
 /// Holds the name that GetMebraVelk() was given.

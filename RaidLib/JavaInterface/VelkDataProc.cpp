@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "RaidLib/ApiCall.h"
 #include "RaidLib/JavaInterface/JNIConversions.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char kDefaultName[] = "Device";
 constexpr std::size_t kMaxName = 48;
 constexpr std::size_t kMaxPath = 1024;
 
@@ -84,9 +84,12 @@ jobject answerWithText(JNIEnv* env, jobject peer, const char* field, Body body) 
     return VelkRet(env, &ret);
 }
 
-FixedText<kMaxName + 1> nameFrom(JNIEnv* env, jstring name) {
+/// None for a null String, or one whose characters the VM cannot hand over. The call is refused
+/// then, as the library refuses a null name: a name made up here would land on the drives.
+std::optional<FixedText<kMaxName + 1>> nameFrom(JNIEnv* env, jstring name) {
     std::array<char, kMaxName + 1> bytes{};
-    return JStringToCString(env, name, bytes.data(), kMaxName) ? bytes.data() : kDefaultName;
+    if (!JStringToCString(env, name, bytes.data(), kMaxName)) return std::nullopt;
+    return bytes.data();
 }
 
 // Through 32 bits, so that a negative int is the same number on both word sizes.
@@ -167,8 +170,10 @@ NATIVE_METHOD(createLogicalDrive)
 (JNIEnv* env, jobject, jobject address, jint raidLevel, jint stripeSize, jstring name,
  jobjectArray chunks, jlong cacheModes, jlong initialisation) {
     return answer(env, [&] {
+        const auto driveName = nameFrom(env, name);
+        if (!driveName) return badParameter();
         LogicalDriveSpec spec(EnumRaidLevel{raidLevel}, EnumStripeSize{stripeSize},
-                              nameFrom(env, name).c_str());
+                              driveName->c_str());
         spec.setReadCacheMode(EnumLogicalDriveCacheMode{lowHalf(cacheModes)});
         spec.setWriteCacheMode(EnumLogicalDriveCacheMode{highHalf(cacheModes)});
         spec.setInitMethod(EnumInitMethod{lowHalf(initialisation)});
@@ -183,7 +188,7 @@ NATIVE_METHOD(createLogicalDrive)
 NATIVE_METHOD(changeLogicalDriveName)(JNIEnv* env, jobject, jobject address, jstring name) {
     const auto newName = nameFrom(env, name);
     return forward(env, address, [&](VelkLib& lib, const Addr& addr) {
-        return lib.setLogicalDriveName(addr, newName.c_str());
+        return newName ? lib.setLogicalDriveName(addr, newName->c_str()) : badParameter();
     });
 }
 

@@ -1,7 +1,5 @@
 // MebraLibPlugin: a controller's logs and configuration image.
 
-#include <utility>
-
 #include "RaidLib/MebraLibMethods.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "foundation/HandedTexts.h"
@@ -13,9 +11,13 @@ constexpr std::uint32_t kOneTextCapacity = 0x200200, kTwoTextsCapacity = 0x30020
 /// A buffer for one text of a log, on its way to the caller.
 class LogBuffer {
 public:
-    /// The text is wanted only if neither pointer is null.
+    /// The text is wanted only if neither pointer is null. Takes the caller's old text back at
+    /// once, before the new one is made (see GivenBackText).
     LogBuffer(char** textOut, unsigned long* sizeOut, std::uint32_t capacity)
-        : textOut_(textOut), sizeOut_(sizeOut), size_(capacity) {}
+        : textOut_(textOut),
+          sizeOut_(sizeOut),
+          old_(isWanted() ? *textOut : nullptr, "MebraLib::getControllerLog()"),
+          size_(capacity) {}
 
     /// Makes the text, noted as one that the caller will hold. False when the text is wanted and
     /// there is no memory for it or its note.
@@ -34,9 +36,9 @@ public:
     /// Replaces the caller's buffer by this one or, if the controller failed, by null.
     void handOver(const Ret& outcome) {
         if (!isWanted()) return;
-        HandedTexts::release(std::exchange(*textOut_, nullptr), "MebraLib::getControllerLog()");
-        if (succeeded(outcome)) *textOut_ = text_.release();
+        *textOut_ = succeeded(outcome) ? text_.release() : nullptr;
         *sizeOut_ = succeeded(outcome) ? size_ : 0;
+        old_.release();
     }
 
     ~LogBuffer() {
@@ -48,6 +50,7 @@ private:
 
     char** textOut_;
     unsigned long* sizeOut_;
+    GivenBackText old_;
     std::unique_ptr<char[]> text_;
     unsigned long size_;
     bool admitted_ = false;

@@ -23,9 +23,9 @@ constexpr key_t kLibraryKey = 73808;
 constexpr const char* kFolderVariable = "VELK_SANDBOX";
 constexpr const char* kOwnerVariable = "VELK_SANDBOX_OWNER";
 
-constexpr const char* kSubfolders[] = {"/dev", "/proc",    "/proc/scsi",
+constexpr const char* kSubfolders[] = {"/dev", "/proc",    "/proc/scsi", "/run",
                                        "/var", "/var/log", "/var/lock"};
-constexpr std::string_view kMappedTrees[] = {"/proc/scsi", "/proc/modules", "/var/log",
+constexpr std::string_view kMappedTrees[] = {"/proc/scsi", "/proc/modules", "/run", "/var/log",
                                              "/var/lock"};
 constexpr std::string_view kLockFiles = "/MebraLock";
 constexpr std::string_view kNodes[] = {

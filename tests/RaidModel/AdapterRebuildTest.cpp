@@ -4,6 +4,7 @@
 #include "RaidModel/Interface/channel/SATAChannel.h"
 #include "RaidModel/Interface/controller/Adapter.h"
 #include "RaidModel/Interface/device/HardDrive.h"
+#include "RaidModel/Interface/logical/Chunk.h"
 #include "RaidModel/Interface/logical/LogicalDrive.h"
 #include "RaidModel/Interface/sas/SASConnector.h"
 #include "foundation/xml/SimpleXmlException.h"
@@ -99,6 +100,40 @@ TEST(AdapterRebuild, FindsLogicalDrivesInsideConfigAndLinksTheirSpares) {
     EXPECT_EQ(adapter.getLogicalDrive(0)->getAssignedSpare(0), spare);
     EXPECT_EQ(adapter.getLogicalDrive(0)->getChildCount(), 1);
     EXPECT_EQ(adapter.getLogicalDrive(1)->getChildCount(), 0);
+}
+
+TEST(AdapterRebuild, ASpareOfTwoLogicalDrivesKeepsAChunkForEach) {
+    // The two chunks of the spare share channel, device and chunk ID.
+    const auto chunk = [](const char* consumer) {
+        return std::string(R"(<Chunk mebralibType="7" controllerID="0" channelID="0" deviceID="2" )"
+                           R"(chunkID="128" startSector="128" numSectors="872" chunkType="3" )") +
+               "consumerLogicalID=\"" + consumer + "\"/>";
+    };
+    const Rebuilt rebuilt(R"(<System><Controller mebralibType="7" controllerID="0">
+        <Channel typeName="VelkSASChannel" channelID="0">
+            <HardDrive mebralibType="7" controllerID="0" channelID="0" deviceID="2" size="1000"
+                state="4" spareType="2" assignedTo="3,5">)" +
+                          chunk("3") + chunk("5") + R"(</HardDrive></Channel>
+        <Config><LogicalDrive mebralibType="7" controllerID="0" logicalDriveID="3">)" +
+                          chunk("3") +
+                          R"(</LogicalDrive>
+            <LogicalDrive mebralibType="7" controllerID="0" logicalDriveID="5">)" +
+                          chunk("5") + "</LogicalDrive></Config></Controller></System>");
+    const Adapter& adapter = rebuilt.adapter();
+    HardDrive* spare = adapter.getHardDrive(0);
+    LogicalDrive* three = adapter.getLogicalDrive(0);
+    LogicalDrive* five = adapter.getLogicalDrive(1);
+
+    std::vector<LogicalDrive*> consumers;
+    for (RaidObject* child : spare->children()) {
+        consumers.push_back(objectCast<Chunk>(child)->getConsumer());
+    }
+    EXPECT_THAT(consumers, ElementsAre(three, five));
+    for (LogicalDrive* drive : {three, five}) {
+        ASSERT_EQ(drive->getChildCount(), 1);
+        EXPECT_EQ(objectCast<Chunk>(drive->children().front())->getProviderHardDrive(), spare);
+        EXPECT_EQ(drive->getAssignedSpare(0), spare);
+    }
 }
 
 TEST(AdapterRebuild, OnlySASChannelsTakeSES2Enclosures) {

@@ -3,6 +3,7 @@
 #include "RaidModel/Interface/RaidObject.h"
 #include "RaidModel/Interface/task/ProgressCollection.h"
 #include "RaidModel/Interface/xml/XMLWriter.h"
+#include "foundation/HandedTexts.h"
 #include "tests/support/FailingAllocations.h"
 
 using testing::HasSubstr;
@@ -124,6 +125,26 @@ TEST(XMLWriter, GivesNoTextWhenThereIsNoMemoryForTheCopy) {
     }
     EXPECT_EQ(copy, "");
     EXPECT_EQ(handedOver, nullptr);
+}
+
+// The text given back is taken out of the table before the new one is made; without a new one,
+// it must go back, still the caller's to give back later.
+TEST(XMLWriter, WithoutMemoryForANewTextLeavesTheCallerTheOldOne) {
+    SKIP_WITHOUT_OWN_HEAP();
+    char* text = nullptr;
+    ASSERT_TRUE(handOverText("old", &text));
+    const std::size_t held = HandedTexts::count();
+    {
+        const auto shortage = FailingAllocations::atLeast(0);
+        EXPECT_FALSE(handOverText("new", &text));
+    }
+    EXPECT_STREQ(text, "old");
+    EXPECT_EQ(HandedTexts::count(), held);
+    ASSERT_TRUE(handOverText("new", &text));
+    EXPECT_STREQ(text, "new");
+    EXPECT_EQ(HandedTexts::count(), held);
+    HandedTexts::release(text, "the test");
+    EXPECT_EQ(HandedTexts::count(), held - 1);
 }
 
 TEST(ProgressCollection, GivesNoTextRatherThanAPartOfIt) {

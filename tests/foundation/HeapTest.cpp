@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/HandedTexts.h"
 #include "foundation/Heap.h"
 #include "foundation/Property.h"
 #include "tests/support/FailingAllocations.h"
@@ -19,6 +20,11 @@ using ReleaseRoutine = void (*)(void*);
 
 [[gnu::noinline]] ReleaseRoutine& routineOf(void* data) {
     return static_cast<ReleaseRoutine*>(data)[-1];
+}
+
+/// The word in front of the routine, where the heap marks a text that is handed out.
+[[gnu::noinline]] std::uintptr_t& markOf(void* data) {
+    return static_cast<std::uintptr_t*>(data)[-2];
 }
 
 TEST(Heap, EveryFormOfNewGivesAnAlignedBlockThatNamesItsReleaseRoutine) {
@@ -108,6 +114,28 @@ TEST(Heap, ADeleteOfAForeignBlockIsLoggedAndLeavesItAlone) {
                 testing::HasSubstr("*** Bad Parameter: delete of a block that the library did "
                                    "not make"));
     std::free(foreign);
+}
+
+// Only the table says that a block is a handed-out text: a mark that a host forged in front of its
+// block costs a lookup and forgets no text, and a text's freed block comes back without its mark.
+TEST(Heap, AMarkInAHeaderIsOnlyAHint) {
+    char* text = new char[40];
+    ASSERT_TRUE(HandedTexts::admit(text));
+    const std::size_t held = HandedTexts::count();
+    const std::uintptr_t mix = markOf(text) ^ reinterpret_cast<std::uintptr_t>(text);
+    ASSERT_NE(markOf(text), 0u);
+
+    char* forged = new char[40];
+    markOf(forged) = reinterpret_cast<std::uintptr_t>(forged) ^ mix;
+    delete[] forged;
+    EXPECT_EQ(HandedTexts::count(), held);
+
+    delete[] text;
+    EXPECT_EQ(HandedTexts::count(), held - 1);
+    char* const again = new char[40];
+    EXPECT_EQ(again, text) << "the C heap hands out the block that it got back last";
+    EXPECT_EQ(markOf(again), 0u);
+    delete[] again;
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ namespace {
 using sim::sandbox::realPath;
 
 constexpr const char* kFile = "/var/lock/MebraShMem-512-0-evt";
+// Where no other user can make a name; the tests run as root or as a user whose run-time folder
+// the sandbox lacks.
+constexpr const char* kSafeFolder = "/run/MebraVelk";
+constexpr const char* kSafeFile = "/run/MebraVelk/MebraShMem-512-0-evt";
 
 GenericRecord record(int fill) {
     GenericRecord result;
@@ -116,16 +120,39 @@ TEST_F(RecordStore, AFullDiskLeavesTheHistoryWholeAndKeepsItInTheProcess) {
         add(4);
         add(5);
         EXPECT_EQ(ShMem(kFile).getRecordCount(), 5);
-        EXPECT_EQ(entriesIn(readFile(kErrorLog)), 2u) << readFile(kErrorLog);
+        EXPECT_EQ(entriesIn(readFile(kErrorLog)), 3u) << readFile(kErrorLog);
         EXPECT_NE(readFile(kErrorLog).find("the history is kept in this process"),
                   std::string::npos);
     });
     EXPECT_TRUE(writer.succeeds());
     EXPECT_TRUE(readFile(kFile) == records(1, 3));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath("/var/lock")), {}), 2);
-    EXPECT_EQ(
-        std::distance(std::filesystem::directory_iterator(realPath("/var/lock/MebraVelk-0")), {}),
-        0);
+    for (const char* folder : {"/var/lock/MebraVelk-0", kSafeFolder}) {
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath(folder)), {}), 0);
+        std::filesystem::remove_all(realPath(folder));
+    }
+}
+
+// Once a file has been touched, a failed allocation would lose the record that was being added.
+TEST_F(RecordStore, MovesIntoTheProcessWithoutAllocating) {
+    SKIP_WITHOUT_OWN_HEAP();
+    writeFile(kFile, records(1, 3));
+    ChildProcess writer([this] {
+        EXPECT_EQ(store.getRecordCount(), 3);
+        const rlimit twoRecords = {1040, 1040};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &twoRecords);
+        {
+            const auto shortage = FailingAllocations::atLeast(0);
+            EXPECT_NO_THROW(add(4));
+        }
+        EXPECT_EQ(ShMem(kFile).getRecordCount(), 4);
+    });
+    EXPECT_TRUE(writer.succeeds());
+    EXPECT_TRUE(readFile(kFile) == records(1, 3));
+    for (const char* folder : {"/var/lock/MebraVelk-0", kSafeFolder}) {
+        std::filesystem::remove_all(realPath(folder));
+    }
 }
 
 TEST_F(RecordStore, NeitherReadsNorWritesThroughAPlantedLink) {
@@ -198,14 +225,18 @@ TEST(PlantedRecordStore, IsLeftAloneAndTheHistoryKeptInAFolderOfItsOwn) {
     }
 }
 
-// Where the folder cannot be trusted either, the history lives on in the process.
-TEST(PlantedRecordStore, WithoutAFolderOfItsOwnTheProcessKeepsTheHistory) {
+// Anyone can make the folder's name in /var/lock too. The history then moves to where no other
+// user can make names, if there is such a place, and otherwise lives on in the process.
+TEST(PlantedRecordStore, APlantedFolderOfOnesOwnSendsTheHistoryWhereNobodyElseCanMakeNames) {
+    if (geteuid() != 0) GTEST_SKIP() << "the safe folder of a user is in a run-time folder";
     const std::string folder = realPath("/var/lock/MebraVelk-0");
     const struct {
         const char* why;
         std::function<void()> plant;
     } cases[] = {
         {"a file", [&] { writeFile("/var/lock/MebraVelk-0"); }},
+        {"a link",
+         [&] { std::filesystem::create_directory_symlink(realPath("/var/log"), folder); }},
         {"open to others",
          [&] {
              std::filesystem::create_directory(folder);
@@ -218,26 +249,52 @@ TEST(PlantedRecordStore, WithoutAFolderOfItsOwnTheProcessKeepsTheHistory) {
              ASSERT_EQ(chown(folder.c_str(), geteuid() + 1, -1), 0);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(realPath(kFile));
-        c.plant();
-        ChildProcess child([&] {
-            writeFile(kErrorLog);
-            for (int fill = 1; fill <= 3; ++fill) {
+    for (const bool safePlace : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (safePlace ? "" : ", and /run open to others"));
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(realPath(kSafeFolder));
+            std::filesystem::create_directory(realPath(kFile));
+            chmod(realPath("/run").c_str(), safePlace ? 0700 : 0777);
+            c.plant();
+            ChildProcess child([&] {
+                writeFile(kErrorLog);
+                for (int fill = 1; fill <= 3; ++fill) {
+                    ShMem store(EnumAdapterType::Velk, "-0-evt");
+                    const GenericRecord added = record(fill);
+                    store.addRecord(&added);
+                }
                 ShMem store(EnumAdapterType::Velk, "-0-evt");
-                const GenericRecord added = record(fill);
-                store.addRecord(&added);
-            }
-            ShMem store(EnumAdapterType::Velk, "-0-evt");
-            ASSERT_EQ(store.getRecordCount(), 3);
-            EXPECT_EQ(store.readRecords().back(), record(3));
-            EXPECT_EQ(entriesIn(readFile(kErrorLog)), 2u) << readFile(kErrorLog);
-        });
-        EXPECT_TRUE(child.succeeds());
-        std::filesystem::remove(realPath(kFile));
+                ASSERT_EQ(store.getRecordCount(), 3);
+                EXPECT_EQ(store.readRecords().back(), record(3));
+                EXPECT_EQ(entriesIn(readFile(kErrorLog)), safePlace ? 2u : 3u)
+                    << readFile(kErrorLog);
+            });
+            EXPECT_TRUE(child.succeeds());
+            EXPECT_EQ(readFile(kSafeFile) == records(1, 3), safePlace);
+            std::filesystem::remove(realPath(kFile));
+        }
     }
+    chmod(realPath("/run").c_str(), 0700);
+    std::filesystem::remove_all(realPath(kSafeFolder));
+}
+
+// A temporary name that another user could guess, such as one made of the process ID, would let
+// them plant it first and send this process's history away from the others'.
+TEST_F(RecordStore, ReplacesTheFileThroughANameThatNobodyCanPlantFirst) {
+    ChildProcess child([this] {
+        writeFile(kErrorLog);
+        const std::string guess = realPath(kFile) + "." + std::to_string(getpid()) + ".new";
+        std::filesystem::create_directory(guess);
+        add(1);
+        add(2);
+        EXPECT_TRUE(readFile(kFile) == records(1, 2));
+        EXPECT_EQ(entriesIn(readFile(kErrorLog)), 0u) << readFile(kErrorLog);
+        std::filesystem::remove(guess);
+    });
+    EXPECT_TRUE(child.succeeds());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath("/var/lock")), {}), 1)
+        << "the store, and no temporary file";
 }
 
 // A poll without room for the history would hand out no events and answer 0.

@@ -100,6 +100,21 @@ public class LogicalDrivesTest extends Suite {
         expect(false, mirror.isBlocked());
     }
 
+    @Test
+    public void aNullNameAndAnUnknownLightOptionAreRefusedAsInCpp() {
+        controller.addSes(d[0]);
+        configuration();
+        TAddr drive = TAddr.ofDevice(0, 0, 0);
+        velk.identifyDevice(drive, (short) 0).check();
+        controller.clearLog();
+
+        expectRefusal(0, create(RAID1, null, d[1], d[2]));
+        expectRefusal(0, velk.changeLogicalDriveName(drive, null));
+        expectRefusal(0, velk.identifyDevice(drive, (short) 7));
+        expectWrites("");
+        expect("", list(configuration(), "LogicalDrive", "name"));
+    }
+
     /** Of 512 MiB on each member, with the write cache on and no initialisation. */
     private VelkRet create(int level, String name, Disk... members) {
         TChunkSpec[] chunks =

@@ -90,6 +90,8 @@ public class NativeMethodsTest extends Suite {
         expectCode(-2, create("Data", (TChunkSpec[]) null));
         expectCode(-2, create("Data", CHUNK, null));
         expectCode(-2, create("Data", CHUNK, new TChunkSpec(null, 0, 100)));
+        expectRefusal(0, create(null, CHUNK));
+        expectRefusal(0, velk.changeLogicalDriveName(CONTROLLER, null));
         expectCode(-9, velk.flashImage(CONTROLLER, null));
         expect("", Probe.calls());
     }
@@ -138,8 +140,8 @@ public class NativeMethodsTest extends Suite {
         TChunkSpec large = new TChunkSpec(new DeviceID(9, 2, 7), 1L << 32, (1L << 33) + 1);
         large.group = 4;
         large.type = 3;
-        create(null, large, CHUNK);
-        expect("createLogicalDrive /0//// Device level=1 stripe=1 read=0 write=0 method=0 priority=0"
+        create("Data", large, CHUNK);
+        expect("createLogicalDrive /0//// Data level=1 stripe=1 read=0 write=0 method=0 priority=0"
                         + " [2:7 4294967296+8589934593 group=4 type=3] [0:1 0+100 group=0 type=0]",
                 Probe.calls());
     }
@@ -182,8 +184,6 @@ public class NativeMethodsTest extends Suite {
         expect("setLogicalDriveName /0//// "
                         + "n".repeat(48),
                 Probe.calls());
-        velk.changeLogicalDriveName(CONTROLLER, null);
-        expect("setLogicalDriveName /0//// Device", Probe.calls());
 
         velk.flashImage(CONTROLLER, "p".repeat(1024));
         expect("upgradeControllerFirmware /0//// "

@@ -54,6 +54,22 @@ public class RecoveryTest extends Suite {
     }
 
     @Test
+    public void aMemberPutBackIsRebuiltWhenTheHostSaysSo() {
+        controller.addArray(Controller.RAID1, "Data", disks[0], disks[1]);
+        velk.constructDLL().check();
+        controller.pull(disks[1]);
+        controller.insert(disks[1]);
+        eventsFrom(0);
+        expect("0 1, 1 2, 2 0", list(configuration(), "HardDrive", "deviceID", "state"));
+
+        controller.clearLog();
+        velk.setDeviceState(TAddr.ofDevice(0, 0, 1), 5).check();
+        expect("Rebuild", controller.writes());
+        velk.getTasks(TAddr.ofLogicalDrive(0, 0)).check();
+        expect("6 2147483647", list(Node.parse(velk.xmlTasksBuffer), "Progress", "type", "taskID"));
+    }
+
+    @Test
     public void aFailedPollSaysSoAndLosesNothing() {
         velk.constructDLL().check();
         controller.pull(disks[2]);

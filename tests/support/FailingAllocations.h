@@ -40,3 +40,20 @@ private:
     bool once_;
     mutable std::size_t seen_ = 0;
 };
+
+/// Makes the C heap in this thread, while it lives, give a block freed in its time to the next
+/// request of the same size, the block freed last first, as the C heap's cache does for small
+/// blocks only. A text that a host freed and hands back to its call then meets the call's new
+/// text in its block, whatever its size. Frees at the end what it still holds. One at a time.
+class ReusingHeap {
+public:
+    ReusingHeap();
+    ~ReusingHeap();
+    ReusingHeap(const ReusingHeap&) = delete;
+    ReusingHeap& operator=(const ReusingHeap&) = delete;
+
+    /// For malloc() and free().
+    void* take(std::size_t size);
+    void note(void* block, std::size_t size);
+    bool keep(void* block);
+};

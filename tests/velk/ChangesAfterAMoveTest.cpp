@@ -224,27 +224,29 @@ TEST_F(MovedOnSas, AChangeRefusesADriveListedAtAnotherPlaceAndSucceedsOnAFreshTr
     }
 }
 
-// What the record at the port says counts too: a port may reach a spare whose unit is elsewhere.
-TEST_F(ChangesAfterAMove, ASparesRecordIsAClaimWhileTheControllerHasSuchASpare) {
+// A spare's record on a drive that the controller lists as free is left over, from a host that
+// died in a change or an undo that failed: whatever spare it names, the change writes over it.
+TEST_F(ChangesAfterAMove, ASparesRecordOnAFreeDriveIsALeftover) {
     rebuild();
     const struct {
         const char* whose;
         sim::Bytes record;
-        int apiCode;
     } cases[] = {
-        {"the global spare's", d[2]->metadata, 6},
-        {"the dedicated spare's", d[3]->metadata, 6},
+        {"the global spare's", d[2]->metadata},
+        {"the dedicated spare's", d[3]->metadata},
         {"a spare's that the controller no longer has",
-         patched(d[2]->metadata, {{kArrayID, "88 77 66 55"}}), 0},
+         patched(d[2]->metadata, {{kArrayID, "88 77 66 55"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.whose);
+        controller.clearFaults();
+        if (d[4]->role == sim::Role::Spare) controller.removeSpare(*d[4]);
         d[4]->metadata = c.record;
-        startAfresh();
+        rebuild();
 
-        EXPECT_THAT(lib.createGlobalSpare(addrOf(*d[4])),
-                    c.apiCode ? IsRefusal(c.apiCode) : IsSuccess());
-        EXPECT_EQ(written().empty(), c.apiCode != 0);
+        EXPECT_THAT(lib.createGlobalSpare(addrOf(*d[4])), IsSuccess());
+        EXPECT_EQ(d[4]->role, sim::Role::Spare);
+        EXPECT_EQ(get(d[4]->metadata, sim::le32(kArrayID)), 0xFFFFFFFFu);
     }
 }
 

@@ -171,6 +171,7 @@ TEST_F(Creation, RefusesUnfitDrivesAndExtentsWithoutWriting) {
     d[5]->partition();
     const Device& tape = controller.addDevice(kTape);
     const Disks huge = controller.addDisks(2, {.blocks = 2 * k2To32 - 1});
+    Disk& asleep = controller.addDisk();
     rebuild();
     const auto mirror = [&](Disk* second, std::uint64_t blocks = 1000, std::uint64_t start = 0) {
         return specOf(Raid1, {d[0], second}, blocks, start);
@@ -195,6 +196,11 @@ TEST_F(Creation, RefusesUnfitDrivesAndExtentsWithoutWriting) {
     expectRefused("unequal chunks", withChunk(1, 999), 12);
     expectRefused("no blocks", mirror(d[1], 0), 12);
     expectRefused("a chunk beyond 32 bits", specOf(Raid1, huge, k2To32), 12);
+    // Nothing asks whether a drive is ready: one that is not fails at the first read of it.
+    asleep.ready = false;
+    EXPECT_THAT(create(mirror(&asleep)), HasCode(-5));
+    EXPECT_THAT(written(), IsEmpty());
+    asleep.ready = true;
 
     EXPECT_THAT(create(mirror(d[1], kCoerced, kBlocks - kCoerced - controller.reservedAtEnd)),
                 IsSuccess());
@@ -247,7 +253,7 @@ TEST_F(Creation, AFailureStopsThereAndLeavesBlockedOnlyWhatIsBeingInitialised) {
         Ops afterwards;
     } cases[] = {
         {3, 20, restored}, {4, 20, restored}, {5, 30, restored}, {6, 40, restored},
-        {7, 0, {}},        {8, 0, {}},        {9, 0, {Unblock}}, {10, 0, {}},
+        {7, 0, {}},        {8, 0, {Unblock}}, {9, 0, {Unblock}}, {10, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -303,15 +309,16 @@ TEST_F(Creation, SendsNothingToAPathThatTheControllerGaveTooLong) {
     EXPECT_FALSE(d[0]->blocked);
 }
 
-// A definition whose answer is lost on its way back may have been carried out: the members keep
-// the records of the array that the controller has, and a new build shows it.
-TEST_F(Creation, KeepsTheRecordsOfAnArrayThatTheControllerMadeThoughItsAnswerWasLost) {
+// A definition whose answer is lost on its way back may have been carried out: where the
+// controller has the array, the creation goes on as after a success, and the members keep the
+// records of the array.
+TEST_F(Creation, GoesOnWithAnArrayThatTheControllerMadeThoughItsAnswerWasLost) {
     rebuild();
-    controller.alter({Op::DefineArray},
-                     [](const Request&, Reply& reply) { reply = sim::ioctlError(EIO); });
-    const Ret ret = create(specOf(Raid1, {d[0], d[1]}));
-    EXPECT_THAT(ret, HasCode(-4));
-    EXPECT_EQ(ret.getUnsignedReturn(), 40u);
+    controller.lose({Op::DefineArray});
+    LogicalDriveSpec spec = specOf(Raid1, {d[0], d[1]});
+    spec.setInitMethod(EnumInitMethod::Normal);
+    EXPECT_THAT(create(spec), IsSuccess());
+    EXPECT_THAT(written(), Contains(Op::Initialise));
     ASSERT_EQ(controller.arrays().size(), 1u);
     const std::uint32_t id = controller.arrays()[0]->id();
     for (const sim::Disk* member : {d[0], d[1]}) {

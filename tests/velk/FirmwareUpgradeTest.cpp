@@ -316,6 +316,25 @@ TEST_F(FirmwareUpgrade, FindsASingleFlippedBit) {
     }
 }
 
+TEST_F(FirmwareUpgrade, FailsAReadBackThatComesBackShort) {
+    constexpr sim::Field kBytesRead = le32(36);
+    constexpr std::size_t kData = 40;
+    // The last byte of each piece that comes back short is 0, as what the reply holds past its end.
+    const std::pair<int, std::uint32_t> reads[] = {{1, 65535}, {4, 3391}, {2, 0}};
+    for (const auto& [nth, count] : reads) {
+        SCOPED_TRACE(count);
+        reset();
+        image.image[65535] = image.image.back() = 0;
+        controller.alter(piece(Op::ReadSegment, nth), [count](const Request& q, Reply& r) {
+            put(r.data, kBytesRead, count);
+            std::fill(r.data.begin() + kData + count, r.data.begin() + kData + get(q.data, kLength),
+                      0);
+        });
+        EXPECT_THAT(upgrade(), IsRefusal(0x1C));
+        EXPECT_THAT(pieces(Op::ReadSegment), SizeIs(nth));
+    }
+}
+
 /// Works in an empty directory of the sandbox, where the log appears.
 class FirmwareLog : public FirmwareUpgrade {
 protected:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "foundation/HandedTexts.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingAllocations.h"
 #include "tests/support/Files.h"
@@ -51,23 +52,40 @@ protected:
     struct Kind {
         const char* name;
         std::function<Ret(char**)> handOut;
-        int code = 0;  ///< what the call answers
+        int code = 0;             ///< what the call answers
+        std::size_t logSize = 0;  ///< the size of the text that a logs' call makes
+        /// Whether the call writes its text in a buffer of the text's size before it copies it.
+        bool buffered = false;
     };
 
     /// Each call that hands out a text, and frees what its pointer held. The controller has no
-    /// logs to give, so the logs' call only frees.
+    /// logs to give, so the logs' calls only make a text and free it.
     std::vector<Kind> kinds() {
         rebuild();
         return {
-            {"configuration", [&](char** text) { return lib.getSystemConfig(text); }},
+            {"configuration", [&](char** text) { return lib.getSystemConfig(text); }, 0, 0, true},
+            {"cached configuration", [&](char** text) { return lib.getCachedSystemConfig(text); },
+             0, 0, true},
             {"events", [&](char** text) { return lib.getEvents(controllerAddr, 0, text); }},
-            {"tasks", [&](char** text) { return lib.getTasks(addrOf(mirror), text); }},
+            {"generic events",
+             [&](char** text) { return lib.MebraLibPlugin::getEvents(controllerAddr, 0, text); }},
+            {"tasks", [&](char** text) { return lib.getTasks(addrOf(mirror), text); }, 0, 0, true},
+            {"generic tasks",
+             [&](char** text) { return lib.MebraLibPlugin::getTasks(addrOf(mirror), text); }, 0, 0,
+             true},
             {"logs",
              [&](char** text) {
                  unsigned long size = 0;
                  return lib.getControllerLog(controllerAddr, EnumLogTypeRequest{}, text, &size);
              },
-             -1},
+             -1, 0x200200},
+            {"two logs",
+             [&](char** text) {
+                 unsigned long size = 0;
+                 return lib.getControllerLog(controllerAddr, EnumLogTypeRequest{}, text, &size,
+                                             nullptr, nullptr);
+             },
+             -1, 0x300200},
         };
     }
 
@@ -133,6 +151,49 @@ TEST_F(HostTexts, ATextFreedAlreadyIsLeftAlone) {
     }
 }
 
+// A heap that gives the block freed last to the next request of its size puts the call's new text
+// where the freed one was: the call must not take it for the text given back. Where the call asks
+// for a buffer of the text's size first, a second text, freed after it, serves the buffer.
+TEST_F(HostTexts, ATextFreedAlreadyIsToldFromTheNewTextInItsBlock) {
+    SKIP_WITHOUT_OWN_HEAP();
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        expectNotedAndLeftAlone(kind, 1, [&] {
+            char* text = nullptr;
+            char* other = nullptr;
+            Ret ret;
+            std::size_t held;
+            const char* freed;
+            {
+                const ReusingHeap heap;
+                if (kind.logSize == 0) {
+                    EXPECT_THAT(kind.handOut(&text), IsSuccess());
+                    if (kind.buffered) {
+                        EXPECT_THAT(kind.handOut(&other), IsSuccess());
+                    }
+                } else {
+                    text = new char[kind.logSize];
+                    EXPECT_TRUE(HandedTexts::admit(text));
+                }
+                held = HandedTexts::count();
+                freed = text;
+                lib.freeBuffer(text);
+                lib.freeBuffer(other);
+                ret = kind.handOut(&text);
+            }
+            EXPECT_EQ(ret.getReturn(), kind.code);
+            EXPECT_EQ(HandedTexts::count(), held - 1 - (other ? 1 : 0) + (kind.code == 0 ? 1 : 0));
+            if (kind.code == 0) {
+                EXPECT_EQ(text, freed) << "the new text is elsewhere: this shows nothing";
+                EXPECT_THAT(text, HasSubstr("<"));
+                lib.freeBuffer(text);
+            } else {
+                EXPECT_EQ(text, nullptr);
+            }
+        });
+    }
+}
+
 // The library's delete[] serves a host that links it, and forgets the text as it frees it.
 TEST_F(HostTexts, ATextThatTheHostDeletedIsLeftAlone) {
     SKIP_WITHOUT_OWN_HEAP();
@@ -154,7 +215,7 @@ TEST_F(HostTexts, NullAndTheLibrarysOwnTextsNeedNoEntry) {
     char* text = nullptr;
     for (int round = 0; round < 2; ++round) {
         for (const Kind& kind : all) {
-            if (std::string(kind.name) != "logs") kind.handOut(&text);
+            if (kind.code == 0) kind.handOut(&text);
         }
     }
     EXPECT_THAT(text, HasSubstr("<ProgressCollection"));

@@ -158,7 +158,7 @@ TEST_F(LogicalDriveChanges, ARenameReportsItsFailuresAndAlwaysUnblocks) {
         const char* name;
         Ops writes;
     } cases[] = {
-        {"block", {Block}, -5, "Old", {Block}},
+        {"block", {Block}, -5, "Old", {Block, Unblock}},
         {"spare's write", {kWrite, d[2]}, -5, "Old", {Block, kWrite, Unblock}},
         {"every member's read",
          {.op = ReadMetadata, .where = ofMember},
@@ -251,14 +251,17 @@ TEST_F(LogicalDriveChanges, ASpareThatCannotBeFreedIsAnsweredAtItsStepAfterTheDe
     }
 }
 
-TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWiped) {
+// The drive keeps its record, which the next rescan takes for a single drive's: the answer says so.
+TEST_F(LogicalDriveChanges, ASingleDriveIsReleasedEvenIfItCannotBeWipedAndTheAnswerSaysSo) {
     Disk& single = controller.addDisk();
     controller.makeSingle(single);
     rebuild();
     controller.fail({WriteMetadata});
     controller.fail({Write});
 
-    EXPECT_THAT(lib.deleteLogicalDrive(addrOfSingle(single)), IsSuccess());
+    const Ret ret = lib.deleteLogicalDrive(addrOfSingle(single));
+    EXPECT_THAT(ret, HasCode(-5));
+    EXPECT_EQ(ret.getUnsignedReturn(), 30u);
     EXPECT_THAT(sent(), ElementsAre(Configuration, ReadMetadata, Block, WriteMetadata, Write,
                                     ReleaseSingle));
     EXPECT_EQ(single.role, Role::Free);
@@ -270,7 +273,7 @@ TEST_F(LogicalDriveChanges, AFailedDeletionUnblocksAndKeepsTheID) {
         Ops writes;
     } cases[] = {
         {TaskPage, {}},
-        {Block, {Block}},
+        {Block, {Block, Unblock}},
         {SetCache, {Block, SetCache, Unblock}},
         {DeleteArray,
          {Block, SetCache, WriteMetadata, Write, WriteMetadata, Write, DeleteArray, Unblock}},

@@ -86,13 +86,42 @@ TEST_F(Snapshot, IsWrittenWholeOrNotAtAll) {
     Buffer small(ByteView(Bytes(recordAt(1) - 1, 0xAB))),
         large(ByteView(Bytes(recordAt(1) + 1, 0xAB)));
 
-    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, small), HasCode(-3));
+    const Ret tooShort = lib.getControllerConfiguration(controllerAddr, small);
+    EXPECT_THAT(tooShort, HasCode(-3));
+    EXPECT_EQ(tooShort.getUnsignedReturn(), 1404u);
     EXPECT_THAT(Bytes(small.view().begin(), small.view().end()), Each(0xAB));
     EXPECT_THAT(readFile("/var/log/krerror.txt"),
                 HasSubstr("*** Resource Error: the snapshot of controller 0 needs a buffer of 1404 "
                           "bytes; the one given has 1403 ***"));
     EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, large), IsSuccess());
     EXPECT_EQ(large.getByte(recordAt(1)), 0xAB);
+}
+
+TEST_F(Snapshot, AShortBufferLearnsTheSizeNeededWhenTheErrorLogIsFull) {
+    constexpr std::uintmax_t kFullLog = 1 << 20;
+    addArray(Level::Raid1, controller.addDisks(2));
+    rebuild();
+    writeZeros("/var/log/krerror.txt", kFullLog);
+
+    Buffer empty;
+    const Ret tooShort = lib.getControllerConfiguration(controllerAddr, empty);
+    EXPECT_THAT(tooShort, HasCode(-3));
+    EXPECT_EQ(readFile("/var/log/krerror.txt").size(), kFullLog);
+
+    Buffer offered(tooShort.getUnsignedReturn());
+    EXPECT_THAT(lib.getControllerConfiguration(controllerAddr, offered), IsSuccess());
+    EXPECT_EQ(offered.view().le32(16), 1404u);
+}
+
+TEST_F(Snapshot, ARestoreRefusesAnImageThatIsNoSnapshotWithoutWriting) {
+    controller.addDisks(2);
+    Bytes foreign = save();
+    foreign[0] = 'W';
+    for (const Bytes& image : {foreign, Bytes(1024, 0), Bytes{}}) {
+        SCOPED_TRACE(image.size());
+        EXPECT_THAT(restore(image), IsRefusal(21));
+    }
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 TEST_F(Snapshot, FailsWithTheFirstRecordThatCannotBeReadAndHandsOutNothing) {
@@ -217,8 +246,121 @@ TEST_F(Snapshot, AnArrayThatLacksADriveIsNotMadeButTheRestIs) {
     EXPECT_EQ(sas[0]->metadata, kZeros);
     EXPECT_THAT(restoreErrors(),
                 HasSubstr("*** Restore Error: record 1 of 2, the array 0x000010C0 \"Array\" of 3 "
-                          "members, was not restored: no ready drive of interface type 4 with "
-                          "100000000 blocks or more is left for member 2 ***"));
+                          "members, was not restored: no ready drive of interface type 4 "
+                          "without a partition table and with room for blocks 0 to 99999999 "
+                          "besides its record is left for member 2 ***"));
+}
+
+TEST_F(Snapshot, TakesOnlyDrivesWithRoomForTheExtentAndTheRecord) {
+    const Disks old = controller.addDisks(2);
+    sim::Array& oldArray = addArray(Level::Raid1, old);
+    const Bytes snapshot = save();
+    controller.removeArray(oldArray);
+    for (Disk* disk : old) controller.pull(*disk);
+
+    // The closest fits by size, but the record would lie in the last sectors of the extent.
+    const Disks tight = controller.addDisks(2, {.blocks = kBlocks});
+    Disk& partitioned = controller.addDisk({.blocks = kBlocks + 128});
+    partitioned.partition();
+    const Disks roomy = controller.addDisks(2, {.blocks = kBlocks + 128});
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_EQ(membersOf(*controller.arrays().at(0)), roomy);
+    for (const Disk* disk : {tight[0], tight[1], &partitioned}) {
+        EXPECT_EQ(disk->metadata, kZeros);
+    }
+}
+
+TEST_F(Snapshot, SaysWhichArraysItLeavesOut) {
+    const Disks d = controller.addDisks(6);
+    addArray(Level::Raid1, {d[0], d[1]}, "Degraded");
+    sim::Array& rebuilding = addArray(Level::Raid1, {d[2], d[3]}, "Rebuilding");
+    addArray(Level::Raid0, {d[4], d[5]}, "Whole");
+    controller.failDisk(*d[1]);
+    controller.startTask(rebuilding, TaskKind::Rebuild, 1);
+    rebuild();
+    restoreErrors();
+
+    Buffer buffer(0x4000);
+    const Ret ret = lib.getControllerConfiguration(controllerAddr, buffer);
+    EXPECT_THAT(ret, IsSuccess());
+    EXPECT_EQ(ret.getUnsignedReturn(), 2u);  // what the image lacks
+    EXPECT_EQ(buffer.view().le32(12), 1u);
+    const std::string entries = restoreErrors();
+    EXPECT_THAT(entries, HasSubstr("*** Snapshot Error: the array 0x000010C0 \"Degraded\" of "
+                                   "controller 0 is left out: its state is 3, not optimal; take "
+                                   "the snapshot again once it is ***"));
+    EXPECT_THAT(entries, HasSubstr("the array 0x000010C1 \"Rebuilding\" of controller 0 is left "
+                                   "out: its state is 3"));
+}
+
+TEST_F(Snapshot, ARetryFinishesTheSetUpThatAnEarlierRunLeft) {
+    const Disks d = controller.addDisks(2);
+    for (Disk* disk : d) disk->writeCache = true;
+    addArray(Level::Raid1, d, "System");
+    const Bytes snapshot = save();
+    const struct {
+        const char* why;
+        std::function<void()> fault;
+        const char* entry;
+    } cases[] = {
+        {"the initialisation refused", [&] { controller.fail({.op = Op::Initialise}); },
+         "its creation answered -5 (API code 4, step 0)"},
+        {"the cache setting refused", [&] { controller.fail({.op = Op::SetCache}); },
+         "its creation answered -5 (API code 4, step 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        wipe();
+        restoreErrors();
+        c.fault();
+        EXPECT_THAT(restore(snapshot), HasCode(-9));
+        controller.clearFaults();
+        EXPECT_THAT(restoreErrors(), HasSubstr("the array 0x000010C0 \"System\" of 2 members, was "
+                                               "not restored: " +
+                                               std::string(c.entry)));
+        ASSERT_EQ(controller.arrays().size(), 1u);
+        ASSERT_FALSE(controller.arrays()[0]->task);
+
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        const sim::Array& array = *controller.arrays()[0];
+        EXPECT_TRUE(array.task && array.task->kind == TaskKind::Initialise);
+        EXPECT_EQ(array.cacheMode, 1);
+
+        // Finished: a third run sends nothing that changes the array.
+        EXPECT_THAT(restore(snapshot), IsSuccess());
+        EXPECT_THAT(written(), IsEmpty());
+    }
+
+    // A definition whose answer was lost, but which the controller carried out, is no failure:
+    // the set-up follows at once.
+    wipe();
+    controller.lose({.op = Op::DefineArray});
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    controller.clearFaults();
+    ASSERT_EQ(controller.arrays().size(), 1u);
+    const sim::Array& array = *controller.arrays()[0];
+    EXPECT_TRUE(array.task && array.task->kind == TaskKind::Initialise);
+    EXPECT_EQ(array.cacheMode, 1);
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+}
+
+TEST_F(Snapshot, ARetrySetsTheCacheOfASingleDriveThatAnEarlierRunLeft) {
+    Disk& disk = controller.addDisk();
+    controller.makeSingle(disk);
+    const Bytes snapshot = save();
+    wipe();
+    disk.writeCache = true;
+    controller.fail({.op = Op::SetCache});
+    EXPECT_THAT(restore(snapshot), HasCode(-9));
+    controller.clearFaults();
+    ASSERT_EQ(disk.role, Role::Single);
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_FALSE(disk.writeCache);
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
 }
 
 /// A mirror with its dedicated spare, a global spare, and drives to spare.
@@ -244,6 +386,10 @@ protected:
                                                  Has("arrayUniqueID=4294967295")));
         EXPECT_THAT(controller.arrays()[0]->record, Not(IsEmpty()));
         EXPECT_EQ(get(controller.arrays()[0]->record, u8(0x4A)), 1u);  // its spare count
+        // Set up as a creation sets it up, however many runs that took.
+        const auto& task = controller.arrays()[0]->task;
+        EXPECT_TRUE(task && task->kind == TaskKind::Initialise);
+        EXPECT_EQ(get(controller.arrays()[0]->record, le32(0x34)), 0u);  // no mark left
     }
 
     const Disks d = controller.addDisks(8);
@@ -257,6 +403,9 @@ TEST_F(SnapshotWithSpares, ComesBackWholeAndOnlyOnce) {
     EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
                                                Buffer(ByteView(snapshot))),
                 IsRefusal(6));
+    EXPECT_THAT(restoreErrors(),
+                HasSubstr("record 3 of 3, a global spare, was not restored: the controller has "
+                          "changed since the last build; build again, and try again ***"));
     expectRestored();
 
     EXPECT_THAT(restore(snapshot), IsSuccess());
@@ -296,11 +445,11 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
         {"the spare's creation",
          {.op = Op::CreateSpare, .nth = 1},
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
-         "the controller's creation of the spare answered -5 (API code 4, step 0)"},
+         "its dedication answered -5 (API code 4, step 0)"},
         {"the spare's record",
-         {.op = Op::WriteMetadata, .nth = 5},
+         {.op = Op::WriteMetadata, .nth = 7},
          "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\", was not restored: "
-         "the write to the spare answered -5 (API code 4, step 0)"},
+         "its dedication answered -5 (API code 4, step 30)"},
         {"the array's definition",
          {.op = Op::DefineLogicalDevice},
          "record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members, was not restored: its "
@@ -326,6 +475,42 @@ TEST_F(SnapshotWithSpares, EachRecordThatDoesNotComeBackSaysWhy) {
         controller.clearFaults();
         wipe();
     }
+}
+
+TEST_F(SnapshotWithSpares, EachRecordSaysSoWhenTheUnitListCannotBeRead) {
+    rebuild();
+    controller.fail({.op = Op::Configuration});
+    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                               Buffer(ByteView(snapshot))),
+                HasCode(-5));
+    EXPECT_THAT(written(), IsEmpty());
+    const std::string entries = restoreErrors();
+    for (const char* entry : {"record 1 of 3, the array 0x000010C0 \"Mirror\" of 2 members",
+                              "record 2 of 3, the dedicated spare of array 0x000010C0 \"Mirror\"",
+                              "record 3 of 3, a global spare"}) {
+        EXPECT_THAT(entries, HasSubstr(std::string(entry) +
+                                       ", was not restored: reading what the controller has "
+                                       "answered -5 (API code 4, step 0) ***"));
+    }
+}
+
+TEST_F(SnapshotWithSpares, LeavesAnotherArrayUnderTheSameUniqueIDAlone) {
+    sim::Array& theirs =
+        controller.addArray(Level::Raid0, {d[0], d[1]}, {.name = "Theirs", .id = 0x10C0});
+    const Bytes theirRecord = theirs.record, first = d[0]->metadata, second = d[1]->metadata;
+
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_EQ(theirs.record, theirRecord);
+    EXPECT_EQ(d[0]->metadata, first);
+    EXPECT_EQ(d[1]->metadata, second);
+    const std::vector<sim::Array*> arrays = controller.arrays();
+    ASSERT_EQ(arrays.size(), 2u);
+    const sim::Array& mirror = *arrays[arrays[0] == &theirs ? 1 : 0];
+    EXPECT_EQ(mirror.name(), "Mirror");
+    EXPECT_NE(mirror.id(), 0x10C0u);
+    EXPECT_THAT(rebuild().all("HardDrive", "state=4"),
+                UnorderedElementsAre(Has("arrayUniqueID=" + std::to_string(mirror.id())),
+                                     Has("arrayUniqueID=4294967295")));
 }
 
 TEST_F(SnapshotWithSpares, ADedicatedSpareTakesADriveAsLargeAsAMemberOfItsType) {
@@ -378,12 +563,12 @@ TEST_F(DriveSnapshot, GoesBackUnchangedToTheSameDrives) {
 
     EXPECT_THAT(restore(snapshot), IsSuccess());
 
-    // Every drive is confirmed, at its port too, before the first is written, and asked what it
-    // is before its own.
-    EXPECT_THAT(sent(), ElementsAre(Op::Configuration, Op::TrueId, Op::ReadMetadata, Op::TrueId,
-                                    Op::ReadMetadata, Op::TrueId, Op::ReadMetadata, Op::Vpd,
-                                    Op::WriteMetadata, Op::Vpd, Op::WriteMetadata, Op::Vpd,
-                                    Op::WriteMetadata));
+    // Every drive is confirmed free, at its port too, before the first is written, and asked what
+    // it is before its own.
+    EXPECT_THAT(sent(), ElementsAre(Op::Configuration, Op::TrueId, Op::ReadMetadata, Op::Read,
+                                    Op::TrueId, Op::ReadMetadata, Op::Read, Op::TrueId,
+                                    Op::ReadMetadata, Op::Read, Op::Vpd, Op::WriteMetadata, Op::Vpd,
+                                    Op::WriteMetadata, Op::Vpd, Op::WriteMetadata));
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
     ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
     EXPECT_THAT(rebuild().only("LogicalDrive"), Has("name=System state=2"));
@@ -451,6 +636,149 @@ TEST_F(DriveSnapshot, TakenWithoutIdentitiesRestoresAsItDid) {
     EXPECT_THAT(written(), ElementsAre(Op::WriteMetadata, Op::WriteMetadata, Op::WriteMetadata));
     EXPECT_THAT(controller.requests(Op::Vpd), IsEmpty());
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, records[i]) << i;
+}
+
+TEST_F(DriveSnapshot, WritesOnlyOntoDrivesThatAreFreeNow) {
+    sim::Array* theirs = nullptr;
+    const struct {
+        const char* why;
+        std::function<void()> change;
+        std::function<void()> undo;
+        Disks kept;
+        const char* entry;
+    } cases[] = {
+        {"another array made on them",
+         [&] {
+             theirs = &controller.addArray(Level::Raid1, {d[0], d[1]},
+                                           {.name = "NewData", .id = 0x7E1E0001});
+         },
+         [&] { controller.removeArray(*theirs); },
+         {d[0], d[1]},
+         "record 2 of 3, the record saved from the drive at path 0 0 0 0 1, was not restored: the "
+         "drive at that path is a member of the array 0x7E1E0001 now ***"},
+        {"a spare made",
+         [&] { controller.makeSpare(*d[0]); },
+         [&] { controller.removeSpare(*d[0]); },
+         {d[0]},
+         "record 1 of 3, the record saved from the drive at path 0 0 0 0 0, was not restored: the "
+         "drive at that path is a global spare now ***"},
+        {"a partition table written",
+         [&] { d[1]->partition(); },
+         [&] { d[1]->sectors.clear(); },
+         {d[1]},
+         "record 2 of 3, the record saved from the drive at path 0 0 0 0 1, was not restored: the "
+         "drive at that path holds a partition table ***"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.change();
+        std::vector<Bytes> held;
+        for (const Disk* disk : d) held.push_back(disk->metadata);
+        restoreErrors();
+
+        // And again: what the first run wrote is passed over.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_THAT(restore(snapshot), HasCode(-9));
+            EXPECT_THAT(restoreErrors(), HasSubstr(c.entry));
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                EXPECT_EQ(d[i]->metadata, std::ranges::count(c.kept, d[i]) ? held[i] : records[i])
+                    << i;
+            }
+            if (run == 2) {
+                EXPECT_THAT(written(), IsEmpty());
+            }
+        }
+        c.undo();
+        for (Disk* disk : d) disk->metadata = kZeros;
+    }
+}
+
+TEST_F(DriveSnapshot, PassesOverWhatTheControllerHasAgain) {
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+    ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+
+    // The record saved from the survivor would name the failed member in service again.
+    controller.failDisk(*d[1]);
+    std::vector<Bytes> held;
+    for (const Disk* disk : d) held.push_back(disk->metadata);
+    ASSERT_NE(held[0], records[0]);
+    EXPECT_THAT(restore(snapshot), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->metadata, held[i]) << i;
+    EXPECT_EQ(restoreErrors(), "");
+}
+
+TEST_F(DriveSnapshot, ADriveThatDoesNotSayWhatItIsGoesBackOnlyWhereItHoldsItsRecord) {
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+    rebuild();
+    restoreErrors();
+    controller.fail({.op = Op::Vpd, .device = d[1]});
+    Buffer buffer(0x4000);
+    const Ret saved = lib.getControllerConfiguration(controllerAddr, buffer);
+    controller.clearFaults();
+    EXPECT_THAT(saved, IsSuccess());
+    EXPECT_EQ(saved.getUnsignedReturn(), 1u);
+    EXPECT_THAT(
+        restoreErrors(),
+        HasSubstr("*** Snapshot Error: the drive at path 0 0 0 0 1 of controller 0 does not "
+                  "say what it is; a restore writes its record back only where the drive "
+                  "still holds it ***"));
+    const Bytes marked(buffer.view().begin(), buffer.view().begin() + recordAt(3));
+    Bytes words = hex("7F 00 00 00");
+    words.resize(80);
+    EXPECT_EQ(slice(marked, recordAt(1) + 12, 80), words);
+
+    // Where the drive still holds its record, it proves itself.
+    EXPECT_THAT(restore(marked), IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+
+    // Otherwise the port may reach any drive by now.
+    wipe();
+    for (Disk* disk : d) disk->metadata = kZeros;
+    EXPECT_THAT(restore(marked), HasCode(-9));
+    EXPECT_THAT(restoreErrors(),
+                HasSubstr("record 2 of 3, the record saved from the drive at path 0 0 0 0 1, was "
+                          "not restored: the snapshot could not learn which drive it was saved "
+                          "from, and the drive at that path holds another record ***"));
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i]->metadata, i == 1 ? kZeros : records[i]) << i;
+    }
+}
+
+TEST_F(DriveSnapshot, EachRecordSaysSoWhenTheFirstReadsFail) {
+    const struct {
+        const char* why;
+        Match read;
+        const char* entry;
+    } cases[] = {
+        {"the unit list",
+         {.op = Op::Configuration},
+         "was not restored: reading what the controller has answered -5 (API code 4, step 0) ***"},
+        {"a drive's record",
+         {.op = Op::ReadMetadata, .device = d[2]},
+         "was not restored: reading what the controller has answered -5 (API code 4, step 0) ***"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        restoreErrors();
+        rebuild();
+        controller.fail(c.read);
+        EXPECT_THAT(
+            lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                           Buffer(ByteView(snapshot))),
+            HasCode(-5));
+        controller.clearFaults();
+        EXPECT_THAT(written(), IsEmpty());
+        const std::string entries = restoreErrors();
+        for (const char* record : {"record 1 of 3", "record 2 of 3", "record 3 of 3"}) {
+            EXPECT_THAT(entries, HasSubstr(std::string(record) + ", the record saved from the "
+                                                                 "drive at path"));
+        }
+        EXPECT_THAT(entries, HasSubstr(c.entry));
+    }
 }
 
 }  // namespace

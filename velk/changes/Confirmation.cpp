@@ -1,6 +1,7 @@
 #include "velk/changes/Confirmation.h"
 
 #include <algorithm>
+#include <set>
 
 #include "RaidModel/Interface/channel/Channel.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
@@ -114,6 +115,24 @@ std::vector<Confirmation::ListedUnit> Confirmation::unitsWith(std::uint32_t uniq
     return found;
 }
 
+// A member, where the controller lists it as a disk, carries its array's unique ID.
+std::size_t Confirmation::singleDrives() const {
+    std::set<std::uint32_t> arrays;
+    for (const Unit& unit : units_) {
+        if (isArrayUnit(unit.accessType)) arrays.insert(unit.uniqueID);
+    }
+    return std::ranges::count_if(units_, [&arrays](const Unit& unit) {
+        return unit.accessType == Page::kDisk && unit.uniqueID != VelkHardDrive::kNoArray &&
+               !arrays.contains(unit.uniqueID);
+    });
+}
+
+std::size_t Confirmation::sparesFor(std::uint32_t arrayID) const {
+    return std::ranges::count_if(units_, [arrayID](const Unit& unit) {
+        return unit.accessType == Page::kSpare && unit.uniqueID == arrayID;
+    });
+}
+
 void Confirmation::restoreRecords() const {
     for (const Claim& claim : claims_) {
         if (claim.record) writeRecord(*claim.drive, *claim.record);
@@ -209,7 +228,10 @@ Ret Confirmation::checkFree(Claim& claim, const Unit* unit) {
     claim.reading = drive.readMetaData(record);
     if (failed(claim.reading)) return claim.reading;
     claim.record.emplace(record);
-    if (isClaimedByRecord(record, *unit)) return disagreement();
+    // The controller's list says whether an array, a spare or a single drive has the drive. A
+    // record on a drive that it lists as free is left over, from a host that died in a change or
+    // an undo that failed, and the change writes over it.
+    if (unit->uniqueID != VelkHardDrive::kNoArray) return disagreement();
 
     // A drive put in since the build may hold a file system.
     if (claim.purpose == Purpose::ToUse &&
@@ -238,25 +260,11 @@ Ret Confirmation::checkMember(Claim& claim) {
     });
     claim.confirmed = hasArray && record.hasOwnSignature() && !record.getSH_SpareFlag() &&
                       record.getSD_ArrayId() == id;
-    return claim.confirmed ? Ret() : disagreement();
-}
-
-// A member's record names its array, and a configured single drive's names the unique ID that its
-// unit carries. A spare's record names the array that it serves, or every array: where the
-// controller has such a spare, the port may reach it; otherwise the record is left over.
-bool Confirmation::isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const {
-    if (!record.hasOwnSignature()) return false;
-    const std::uint32_t id = record.getSD_ArrayId();
-    if (isSpareRecord(record)) {
-        return std::ranges::any_of(units_, [id](const Unit& unit) {
-            return unit.accessType == Page::kSpare && unit.uniqueID == id;
-        });
-    }
-    if (id == VelkHardDrive::kNoArray) return false;
-    if (id == own.uniqueID) return true;
-    return std::ranges::any_of(units_, [id](const Unit& unit) {
-        return isArrayUnit(unit.accessType) && unit.uniqueID == id;
-    });
+    // A member whose record no longer names the array, as a dead host or a failed wipe leaves it,
+    // stands in the way of no change to the array that the controller confirms: the change passes
+    // it over.
+    const bool isPassedOver = claim.purpose == Purpose::MemberIfReadable && hasArray;
+    return claim.confirmed || isPassedOver ? Ret() : disagreement();
 }
 
 Ret confirmLogicalDrive(const VelkBasicLogicalDrive& logicalDrive) {

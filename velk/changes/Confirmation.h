@@ -40,10 +40,9 @@ public:
     explicit Confirmation(VelkAdapter& adapter) : adapter_(adapter) {}
 
     /// A drive that the tree has free, which the change makes a member or a spare. The controller
-    /// must list it as a disk of its own, in service and of the same size; no array, spare or
-    /// single drive may claim it through the record it holds (a record of an array, or of a spare,
-    /// of which the controller no longer has one does not count); and its partition table must
-    /// still be unused. Its record is kept, for restoreRecords().
+    /// must list it as a disk of no array, in service and of the same size, and its partition
+    /// table must still be unused. A record that it holds, of an array or a spare, is a leftover
+    /// and claims nothing. Its record is kept, for restoreRecords().
     Confirmation& toUse(const VelkHardDrive& drive);
 
     /// A drive as the tree has it: a free disk, a spare for the same array (or a global one), a
@@ -52,8 +51,8 @@ public:
     Confirmation& asInTree(const VelkHardDrive& drive);
 
     /// A member whose record is to be rewritten or wiped, if it can be read at all: one whose
-    /// record, or whose ID on the bus, cannot be read is not refused but left unconfirmed, and the
-    /// change must pass it over.
+    /// record, or whose ID on the bus, cannot be read, or whose record does not name its array, is
+    /// not refused but left unconfirmed, and the change must pass it over.
     Confirmation& memberIfReadable(const VelkHardDrive& drive);
 
     /// A logical drive: the controller has a unit at its path, of its kind, with its unique ID.
@@ -88,6 +87,12 @@ public:
     /// configured single drive's own, a spare's that of the array it stands by for (all ones for a
     /// global spare). For a change that must not make again what the controller has.
     std::vector<ListedUnit> unitsWith(std::uint32_t uniqueID) const;
+
+    /// After check(): how many configured single drives the controller lists now.
+    std::size_t singleDrives() const;
+    /// After check(): how many spares the controller lists now that stand by for `arrayID`, or
+    /// with VelkHardDrive::kGlobalSpare for every array.
+    std::size_t sparesFor(std::uint32_t arrayID) const;
 
     /// Writes back every record that check() read, for a change that failed after writing records
     /// and before the controller took them. What cannot be written back stays as the change left
@@ -126,7 +131,6 @@ private:
     static bool isListedAtItsPlace(const Unit& unit, const VelkHardDrive& drive);
     Ret checkFree(Claim& claim, const Unit* unit);
     Ret checkMember(Claim& claim);
-    bool isClaimedByRecord(const ZyrMetaData& record, const Unit& own) const;
     bool agrees(const VelkBasicLogicalDrive& logicalDrive) const;
 
     VelkAdapter& adapter_;

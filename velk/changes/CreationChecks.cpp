@@ -41,20 +41,11 @@ std::optional<LevelRule> ruleFor(EnumRaidLevel level, const ZyrControllerFuncPag
     }
 }
 
-bool hasRoomForSingleDrive(VelkAdapter& adapter) {
-    const auto singles = std::ranges::count(
-        allOf<LogicalDrive>(&adapter), EnumRaidLevel::SimpleVolume, &LogicalDrive::getRaidLevel);
-    return singles < adapter.getLimit(Limit::SimpleVolumes);
-}
-
 Ret checkLevel(VelkAdapter& adapter, const LogicalDriveSpec& spec) {
     const ZyrControllerFuncPage capabilities(adapter.getAdapterID(), adapter.getPath());
     if (!capabilities.isCommandOK()) return badParameter(Refusal::Unspecified);
 
     const EnumRaidLevel level = spec.getRaidLevel();
-    if (level == EnumRaidLevel::SimpleVolume && !hasRoomForSingleDrive(adapter)) {
-        return badParameter(Refusal::TooManySingleDrives);
-    }
     const std::optional<LevelRule> rule = ruleFor(level, capabilities);
     if (!rule || adapter.getFeature(rule->feature) <= 0) {
         return badParameter(Refusal::LevelNotSupported);

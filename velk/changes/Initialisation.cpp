@@ -5,15 +5,6 @@
 #include "transport/tasks/ZyrSetPriority.h"
 #include "velk/changes/IoBlock.h"
 
-namespace {
-
-bool isBeingInitialised(int adapterID, const _LDTree& path) {
-    const ZyrDeviceFuncPage task(adapterID, path);
-    return task.isCommandOK() && task.getDF_Function() == ZyrDeviceFuncPage::kInitialize;
-}
-
-}  // namespace
-
 Ret startInitialisation(int adapterID, const _LDTree& path, EnumInitMethod method,
                         EnumPriorityLevel priority) {
     IoBlock block(adapterID, path);
@@ -26,4 +17,9 @@ Ret startInitialisation(int adapterID, const _LDTree& path, EnumInitMethod metho
     }
     block.keep();
     return ZyrSetPriority(adapterID, path, priority).send();
+}
+
+bool isBeingInitialised(int adapterID, const _LDTree& path) {
+    const ZyrDeviceFuncPage task(adapterID, path);
+    return task.isCommandOK() && task.getDF_Function() == ZyrDeviceFuncPage::kInitialize;
 }

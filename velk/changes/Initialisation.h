@@ -9,3 +9,7 @@
 /// initialisation runs. A priority that cannot be set is reported, but the task goes on.
 Ret startInitialisation(int adapterID, const _LDTree& path, EnumInitMethod method,
                         EnumPriorityLevel priority);
+
+/// Whether the controller runs an initialisation of the logical drive at `path` now; false where it
+/// cannot tell.
+bool isBeingInitialised(int adapterID, const _LDTree& path);

@@ -8,7 +8,7 @@ IoBlock::IoBlock(int adapterID, const _LDTree& path)
     : adapterID_(adapterID),
       path_(path),
       ret_(ZyrBlockUnblockIO(adapterID, path).block()),
-      mustUnblock_(taken()) {}
+      mustUnblock_(true) {}
 
 Ret IoBlock::release() {
     if (!std::exchange(mustUnblock_, false)) return Ret();

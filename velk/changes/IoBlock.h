@@ -4,11 +4,11 @@
 #include "foundation/Ret.h"
 
 /// Blocks the host's I/O to one unit while a change is made, and unblocks it on every way out
-/// unless told to keep() it.
+/// unless told to keep() it. The unblock is sent also where the block failed: its answer may have
+/// been lost after the controller blocked.
 class IoBlock {
 public:
-    /// Blocks the logical drive at `path`, or the drive with that logical path. If that fails,
-    /// there is nothing to unblock.
+    /// Blocks the logical drive at `path`, or the drive with that logical path.
     IoBlock(int adapterID, const _LDTree& path);
     ~IoBlock() { release(); }
     IoBlock(const IoBlock&) = delete;

@@ -1,5 +1,8 @@
 // VelkBasicLogicalDrive: settings, the name, and deletion.
 
+#include <algorithm>
+#include <optional>
+
 #include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/task/Progress.h"
@@ -8,6 +11,7 @@
 #include "transport/arrays/ZyrServiceArrayDelete.h"
 #include "transport/drives/ZyrConfigureSingleDrive.h"
 #include "transport/drives/ZyrDriveCacheSettings.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
@@ -56,8 +60,9 @@ Ret renameSpares(const std::vector<const VelkHardDrive*>& spares, const char* na
     return Ret();
 }
 
-// Tries every member whose record was read when it was confirmed. The read counts as failed if
-// none could be read, the write if any failed.
+// Tries every member that was confirmed, with the record read then; one whose record no longer
+// names the array is passed over. The read counts as failed if none could be read, the write if
+// any failed.
 Renaming renameMembers(const VelkBasicLogicalDrive& array, const Confirmation& confirmation,
                        const char* name) {
     Renaming all{badParameter(Refusal::NoSuchDrive), Ret()};
@@ -67,6 +72,7 @@ Renaming renameMembers(const VelkBasicLogicalDrive& array, const Confirmation& c
             if (failed(all.read)) all.read = confirmation.readingOf(*member);
             continue;
         }
+        if (!confirmation.isConfirmed(*member)) continue;
         ZyrMetaData record = *read;
         record.setSD_Alias(name);
         all.read = Ret();
@@ -86,36 +92,124 @@ Ret confirm(Confirmation& confirmation, const VelkBasicLogicalDrive& logicalDriv
     return confirmation.check();
 }
 
-// A member that has failed must not stand in the way of a deletion, so the results are ignored.
-// One whose record could not be read is left alone: nothing shows that it is still a member.
-void wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& confirmation) {
+/// Where a deletion found that a member kept its record: member i at step 30 + i where its record
+/// or boot sector could not be wiped, at 40 + i where its record could not be read, so that
+/// nothing showed whether it still names the array.
+enum MemberStep : std::uint32_t { kWipeFirstMember = 30, kReadFirstMember = 40 };
+
+/// Whether the array's record, as the controller has it now, counts the member missing: a member
+/// whose drive was pulled, or replaced by another.
+bool isMissing(ZyrMetaData& arrayRecord, const VelkHardDrive& member) {
+    const _LDTree& path = member.getLogicalPath();
+    const ZyrStoredMember* entry = arrayRecord.getStoredMember(path.element(path.count() - 1));
+    return arrayRecord.hasOwnSignature() && entry &&
+           entry->getSM_State() == ZyrStoredMember::kMissing;
+}
+
+// Both are tried: a partition table left behind would show the free drive as partitioned.
+Ret wipeMember(VelkHardDrive& member, const ZyrMetaData& zeros) {
+    const Ret record = writeRecord(member, zeros);
+    const Ret bootSector = member.clearMBR();
+    return failed(record) ? record : bootSector;
+}
+
+// A member that has failed must not stand in the way of a deletion, so the deletion goes on; but a
+// member that keeps its record brings the array back, degraded, at the next rescan, and the first
+// such member is answered. One whose record could not be read is left alone, for nothing shows
+// that it is still a member, and is answered too unless the array's record counts it missing, as a
+// new build would show it.
+Ret wipeMembers(const VelkBasicLogicalDrive& logicalDrive, const Confirmation& confirmation) {
     const ZyrMetaData zeros = logicalDrive.controller().blankMetaData();
-    for (VelkHardDrive* member : logicalDrive.getMemberDrives()) {
-        if (!confirmation.isConfirmed(*member)) continue;
-        writeRecord(*member, zeros);
-        member->clearMBR();
+    const std::vector<VelkHardDrive*> members = logicalDrive.getMemberDrives();
+    // Read only where a member's record could not be read; where it cannot be read either, no
+    // member counts as missing.
+    ZyrMetaData arrayRecord = logicalDrive.controller().blankMetaData();
+    const auto isConfirmed = [&](const VelkHardDrive* member) {
+        return confirmation.isConfirmed(*member);
+    };
+    if (!std::ranges::all_of(members, isConfirmed)) logicalDrive.readMetaData(arrayRecord);
+
+    Ret first;
+    std::uint32_t index = 0;
+    for (VelkHardDrive* member : members) {
+        Ret ret;
+        if (confirmation.isConfirmed(*member)) {
+            ret = atStep(wipeMember(*member, zeros), kWipeFirstMember + index);
+        } else if (!isMissing(arrayRecord, *member)) {
+            ret = atStep(confirmation.readingOf(*member), kReadFirstMember + index);
+        }
+        if (failed(ret) && succeeded(first)) first = ret;
+        ++index;
     }
+    return first;
 }
 
 /// Where a deletion stopped freeing the dedicated spares: spare i at step 10 + i when the
-/// controller did not give it up, at 20 + i when its record could not be wiped.
+/// controller did not give it up, at 20 + i when its record could not be wiped. The spares that
+/// the tree shows come first, then those that only the controller lists.
 enum FreeingStep : std::uint32_t { kReleaseFirstSpare = 10, kWipeFirstSpare = 20 };
 
+/// The spares that the controller listed for the array when the deletion was confirmed but the
+/// tree does not show: another host may have dedicated one since the build.
+std::vector<_LDTree> sparesOnlyListed(const VelkBasicLogicalDrive& array,
+                                      const Confirmation& confirmation,
+                                      const std::vector<const VelkHardDrive*>& spares) {
+    std::vector<_LDTree> found;
+    for (const Confirmation::ListedUnit& unit : confirmation.unitsWith(array.getUniqueID())) {
+        const bool isShown = std::ranges::any_of(spares, [&](const VelkHardDrive* spare) {
+            return spare->getLogicalPath() == unit.path;
+        });
+        if (unit.kind == Confirmation::UnitKind::Spare && !isShown) found.push_back(unit.path);
+    }
+    return found;
+}
+
+/// The drive that the tree has at a unit's path, if its record can be reached through it.
+const VelkHardDrive* driveReachedAt(VelkAdapter& adapter, const _LDTree& path) {
+    for (const VelkHardDrive* drive : allOf<VelkHardDrive>(&adapter)) {
+        if (drive->getLogicalPath() == path) {
+            return portReachesDrive(*drive).value_or(false) ? drive : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // Once the array is gone, nothing would put its spares to work, and an operator would believe that
-// they protect it. Each is tried whatever became of the others; the first failure is answered.
-Ret freeSpares(const std::vector<const VelkHardDrive*>& spares) {
+// they protect it. Each is tried whatever became of the others; the first failure is answered. A
+// spare that only the controller lists keeps its record where the tree has no drive that reaches
+// it: the next change takes that record for the leftover that it is.
+Ret freeSpares(const VelkBasicLogicalDrive& array, const std::vector<const VelkHardDrive*>& spares,
+               const std::vector<_LDTree>& onlyListed) {
+    VelkAdapter& adapter = array.controller();
+    const ZyrMetaData zeros = adapter.blankMetaData();
     Ret first;
-    for (std::uint32_t i = 0; i < spares.size(); ++i) {
-        const VelkHardDrive& spare = *spares[i];
-        Ret ret = sendDeleteSpare(spare);
+    std::uint32_t i = 0;
+    const auto freeOne = [&](Ret ret, const VelkHardDrive* drive) {
         if (failed(ret)) {
             ret = atStep(ret, kReleaseFirstSpare + i);
-        } else if (ret = writeRecord(spare, spare.controller().blankMetaData()); failed(ret)) {
+        } else if (drive && failed(ret = writeRecord(*drive, zeros))) {
             ret = atStep(ret, kWipeFirstSpare + i);
         }
         if (failed(ret) && succeeded(first)) first = ret;
+        ++i;
+    };
+    for (const VelkHardDrive* spare : spares) freeOne(retireSpare(*spare), spare);
+    for (const _LDTree& path : onlyListed) {
+        freeOne(retireSpareAt(adapter, path, array.getUniqueID()), driveReachedAt(adapter, path));
     }
     return first;
+}
+
+constexpr const char* kChange = "deletion of a logical drive";
+
+/// Whether the controller has given the logical drive up, after its deletion's answer failed.
+bool isGone(VelkBasicLogicalDrive& logicalDrive) {
+    const Aftermath after(logicalDrive.controller());
+    const std::optional<bool> has =
+        logicalDrive.isSingleDrive()
+            ? after.hasSingleAt(logicalDrive.getPath(), logicalDrive.getUniqueID())
+            : after.hasArray(logicalDrive.getUniqueID());
+    return !has.value_or(true);
 }
 
 }  // namespace
@@ -188,13 +282,15 @@ Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
     if (!isSingleDrive() && controller().hasFeature(FeatureEnum::featEnableHDDCache)) {
         if (Ret ret = sendCacheSetting(true); failed(ret)) return ret;
     }
-    wipeMembers(*this, confirmation);
+    const Ret wiped = wipeMembers(*this, confirmation);
 
     const Ret deleted = isSingleDrive() ? ZyrConfigureSingleDrive(getAdapterID(), path_).send(false)
                                         : ZyrServiceArrayDelete(getAdapterID(), path_).send();
-    if (failed(deleted)) return deleted;
+    if (failed(deleted) && !isGone(*this)) return deleted;
     block.keep();
     controller().unregisterLogicalDrive(path_);
-    const Ret freed = freeSpares(spares);
-    return failed(freed) ? freed : deleted;
+    const Ret freed = freeSpares(*this, spares, sparesOnlyListed(*this, confirmation, spares));
+    if (failed(wiped)) return doneInPart(wiped, kChange, "clearing a member's record");
+    if (failed(freed)) return doneInPart(freed, kChange, "freeing a dedicated spare");
+    return failed(deleted) ? Ret() : deleted;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "RaidModel/Interface/controller/FeatureEnum.h"
@@ -16,6 +17,7 @@
 #include "transport/drives/ZyrConfigureSingleDrive.h"
 #include "transport/drives/ZyrDriveCacheSettings.h"
 #include "transport/tasks/ZyrSetPriority.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/ArrayID.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/CreationChecks.h"
@@ -173,14 +175,15 @@ Ret applyWriteCache(VelkAdapter& adapter, const _LDTree& path, EnumLogicalDriveC
     return ZyrDriveCacheSettings(adapter.getAdapterID(), path, mode).send();
 }
 
-// A definition that failed on its way may still have been carried out, and the records must stay
-// where the controller has the array. Where the controller cannot tell, they stay too.
-bool mayHaveArray(VelkAdapter& adapter, std::uint32_t arrayID) {
-    Confirmation units(adapter);
-    if (failed(units.check())) return true;
-    return std::ranges::any_of(units.unitsWith(arrayID), [](const Confirmation::ListedUnit& unit) {
-        return unit.kind == Confirmation::UnitKind::Array;
-    });
+// A definition whose answer was lost may have been carried out. Where the controller has the new
+// logical drive, the creation goes on as after a success; where it cannot tell, the records stay,
+// and a leftover that the next change writes over is all that they can be.
+std::optional<bool> isDefined(VelkAdapter& adapter, const LogicalDriveSpec& spec,
+                              const Members& members, std::uint32_t arrayID) {
+    const Aftermath after(adapter);
+    return spec.getRaidLevel() == EnumRaidLevel::SimpleVolume
+               ? after.hasSingleAt(members.front()->getLogicalPath(), arrayID)
+               : after.hasArray(arrayID);
 }
 
 bool asksForInitialisation(const LogicalDriveSpec& spec) {
@@ -188,10 +191,20 @@ bool asksForInitialisation(const LogicalDriveSpec& spec) {
     return method == EnumInitMethod::Normal || method == EnumInitMethod::Alternate;
 }
 
+// The definition's answer stands where nothing follows it.
+Ret setUp(VelkAdapter& adapter, const _LDTree& path, const LogicalDriveSpec& spec, Ret defined) {
+    if (Ret ret = applyWriteCache(adapter, path, spec.getWriteCacheMode()); failed(ret)) {
+        return ret;
+    }
+    if (!asksForInitialisation(spec)) return defined;
+    return startInitialisation(adapter.getAdapterID(), path, spec.getInitMethod(),
+                               spec.getPriority());
+}
+
 }  // namespace
 
 Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_view alias,
-                    std::uint32_t arrayID) {
+                    std::uint32_t arrayID, const std::function<void(ZyrMetaData&)>& mark) {
     Members members;
     if (Ret refusal = checkCreation(adapter, spec, members); failed(refusal)) return refusal;
     if (!isStriped(spec.getRaidLevel())) spec.setStripeSize(EnumStripeSize::None);
@@ -199,13 +212,20 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
     Confirmation confirmation(adapter);
     for (const VelkHardDrive* member : members) confirmation.toUse(*member);
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
+    // Counted as the controller has them now: another host may have made or deleted some.
+    if (spec.getRaidLevel() == EnumRaidLevel::SimpleVolume &&
+        std::cmp_greater_equal(confirmation.singleDrives(),
+                               adapter.getLimit(Limit::SimpleVolumes))) {
+        return badParameter(Refusal::TooManySingleDrives);
+    }
 
     MembersBlock block(adapter, members);
     if (!block.taken()) return badParameter(Refusal::BlockFailed);
 
     // Until the controller has taken the records, a failure gives the members back as they were:
     // left behind, they would make an array of them at the next rescan.
-    const ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
+    ZyrMetaData record = newRecord(adapter, spec, alias, arrayID);
+    if (mark) mark(record);
     if (Ret ret = writeRecords(members, record); failed(ret)) {
         confirmation.restoreRecords();
         return atStep(ret, kWriteRecords);
@@ -216,20 +236,18 @@ Ret createWithAlias(VelkAdapter& adapter, LogicalDriveSpec& spec, std::string_vi
                             ? defineSingleDrive(*members.front(), newPath)
                             : defineArray(adapter, members, spec, record, newPath);
     if (failed(defined)) {
-        if (defined.getUnsignedReturn() == kDefineDevice ||
-            !mayHaveArray(adapter, record.getSD_ArrayId())) {
-            confirmation.restoreRecords();
-        }
-        return defined;
+        const bool isMade =
+            isMadeAfterAll(isDefined(adapter, spec, members, record.getSD_ArrayId()),
+                           [&] { confirmation.restoreRecords(); });
+        if (!isMade || newPath.empty()) return defined;
     }
     block.keep();
+    // A definition whose answer was lost, but which the controller carried out, is a success.
+    return setUp(adapter, newPath, spec, failed(defined) ? Ret() : defined);
+}
 
-    if (Ret ret = applyWriteCache(adapter, newPath, spec.getWriteCacheMode()); failed(ret)) {
-        return ret;
-    }
-    if (!asksForInitialisation(spec)) return defined;
-    return startInitialisation(adapter.getAdapterID(), newPath, spec.getInitMethod(),
-                               spec.getPriority());
+Ret setUpLogicalDrive(VelkAdapter& adapter, const _LDTree& path, const LogicalDriveSpec& spec) {
+    return setUp(adapter, path, spec, Ret());
 }
 
 Ret VelkBasicLogicalDrive::createLogicalDrive(VelkAdapter* adapter, Addr, LogicalDriveSpec& spec) {

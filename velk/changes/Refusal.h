@@ -18,7 +18,7 @@ enum class Refusal : std::int32_t {
     DriveInUse = 6,
     DriveTooSmall = 7,
     DriveHasPartition = 8,
-    DriveNotReady = 9,
+    DriveNotReady = 9,  ///< Not answered: nothing asks a drive whether it is ready.
     TaskRunning = 10,
     StripeSize = 11,
     ChunkSize = 12,

@@ -33,6 +33,10 @@ enum Record : std::size_t {
     kMetadata = kPath + _LDTree::kSize,
 };
 
+// In the first word of the identity, where no printable text can begin: the drive gave none. An
+// older reader takes it for an identity that no drive has, and writes the record nowhere.
+constexpr std::uint32_t kIdentityUnread = 0x7F;
+
 // A reader looks at the first record's type, whether or not there is a record.
 constexpr std::size_t kSmallestBuffer = kHeaderSize + kWordSize;
 
@@ -45,7 +49,12 @@ void encodeRecord(const SnapshotRecord& record, MutableByteView bytes) {
     for (std::size_t i = 0; i < SnapshotRecord::kMaxMembers; ++i) {
         bytes.setLe32(kInterfaces + i * kWordSize, record.interfaceOf(i));
     }
-    if (!record.identity.empty()) bytes.setText(kIdentity, kIdentitySize, record.identity);
+    if (record.isIdentityUnread) {
+        bytes.sub(kIdentity, kIdentitySize).fill(0);
+        bytes.setLe32(kIdentity, kIdentityUnread);
+    } else if (!record.identity.empty()) {
+        bytes.setText(kIdentity, kIdentitySize, record.identity);
+    }
     bytes.setLe32(kWriteCache, codeOf(record.writeCache));
     bytes.setBytes(kPath, record.path.bytes());
     bytes.setBytes(kMetadata, record.metadata);
@@ -78,7 +87,8 @@ std::optional<SnapshotRecord> decodeRecord(ByteView bytes) {
         .writeCache = static_cast<EnumHardDriveCacheMode>(bytes.le32(kWriteCache)),
     };
     if (type == SnapshotRecord::Type::Drive) {
-        record.identity = identityIn(bytes);
+        record.isIdentityUnread = bytes.le32(kIdentity) == kIdentityUnread;
+        if (!record.isIdentityUnread) record.identity = identityIn(bytes);
         return record;
     }
     for (std::size_t i = 0; i < SnapshotRecord::kMaxMembers; ++i) {
@@ -105,6 +115,15 @@ std::vector<std::uint8_t> encodeSnapshot(const std::vector<SnapshotRecord>& reco
     header.setLe32(kRecordCount, records.size());
     header.setLe32(kTotalSize, snapshot.size());
     return snapshot;
+}
+
+std::string pathText(const _LDTree& path) {
+    std::string elements;
+    for (const std::uint8_t element : path.elements()) {
+        if (!elements.empty()) elements += ' ';
+        elements += std::to_string(element);
+    }
+    return elements;
 }
 
 std::optional<std::vector<SnapshotRecord>> decodeSnapshot(ByteView bytes) {

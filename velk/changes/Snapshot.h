@@ -29,6 +29,9 @@ struct SnapshotRecord {
     /// interface types of a unit's members take. Empty where it gave nothing, and in a snapshot
     /// taken without identities.
     std::string identity{};
+    /// Of a drive record: the drive was asked what it is and gave nothing, so the record cannot
+    /// prove where it belongs. A snapshot taken without identities does not set it.
+    bool isIdentityUnread = false;
 
     /// MAX_LONG for a member that has none.
     std::uint32_t interfaceOf(std::size_t member) const {
@@ -38,6 +41,9 @@ struct SnapshotRecord {
 
 /// The stored form: a header of 1024 bytes, then the records back to back.
 std::vector<std::uint8_t> encodeSnapshot(const std::vector<SnapshotRecord>& records);
+
+/// A path as the entries of a snapshot and a restore name it: its elements in decimal, by blanks.
+std::string pathText(const _LDTree& path);
 
 /// Nothing unless `bytes` is a snapshot whose records are all whole and of a known type.
 std::optional<std::vector<SnapshotRecord>> decodeSnapshot(ByteView bytes);

@@ -73,7 +73,8 @@ public:
     Ret createLogicalDrive(Addr address, LogicalDriveSpec& spec);
 
     /// Puts a snapshot of the arrays, spares and single drives at the start of `buffer`, or answers
-    /// kResourceFailure if it is too small. It holds metadata records, none of the drives' data.
+    /// kResourceFailure, with the size needed as its unsigned return value, if it is too small.
+    /// It holds metadata records, none of the drives' data.
     /// A record that cannot be read fails it with that read's answer, and leaves `buffer` alone.
     Ret getConfiguration(Buffer& buffer) override;
     using Adapter::setConfiguration;

@@ -37,6 +37,12 @@ Ret verifyFirmware(CSMIReadNVSegment& read, ByteView image, std::uint32_t start,
                      piece.size() == kFlashPieceSize ? "read failure  " : "read command failure");
             return badParameter(Refusal::FlashReadFailed, read.getRet());
         }
+        // Past what it read, the reply holds whatever the buffer held: zeros that may match.
+        if (read.getBytesRead() != piece.size()) {
+            log.line("VelkAdapter::verifyControllerFirmware, read %u of %u bytes at offset %u",
+                     read.getBytesRead(), static_cast<std::uint32_t>(piece.size()), offset);
+            return badParameter(Refusal::FlashReadFailed, read.getRet());
+        }
         if (!std::ranges::equal(piece, read.getData().sub(0, piece.size()))) {
             log.line("VelkAdapter::Verifiy BIOS image with UFI failed, failure at offset %u",
                      offset);

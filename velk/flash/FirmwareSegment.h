@@ -18,6 +18,7 @@ constexpr std::uint32_t kFlashPieceSize = 0x10000;
 /// A failure leaves the earlier pieces written: there is no way back.
 Ret writeFirmware(int adapterID, ByteView image, std::uint32_t start, const FlashLog& log);
 
-/// Reads the image back and compares every byte. `read` must have room for a whole piece.
+/// Reads the image back and compares every byte. A piece that comes back with another count of
+/// bytes than asked for fails as a read would. `read` must have room for a whole piece.
 Ret verifyFirmware(CSMIReadNVSegment& read, ByteView image, std::uint32_t start,
                    const FlashLog& log);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "RaidModel/Interface/controller/FeatureEnum.h"
 #include "foundation/LDPathUtils.h"
@@ -14,27 +15,37 @@
 #include "velk/spares/SpareRules.h"
 
 ArrayRecord::ArrayRecord(const VelkBasicLogicalDrive& array)
-    : ZyrMetaData(array.controller().getReservedSectorLayoutSize(),
-                  array.controller().getMaxSmpPages()),
-      array_(array),
-      members_(array.getMemberDrives()) {}
+    : ArrayRecord(array.controller(), array.getPath(), array.getMemberDrives(), true) {}
 
-Ret ArrayRecord::read() { return array_.readMetaData(*this); }
+ArrayRecord::ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                         std::vector<VelkHardDrive*> members)
+    : ArrayRecord(adapter, path, std::move(members), false) {}
+
+ArrayRecord::ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                         std::vector<VelkHardDrive*> members, bool isInTree)
+    : ZyrMetaData(adapter.getReservedSectorLayoutSize(), adapter.getMaxSmpPages()),
+      adapter_(adapter),
+      path_(path),
+      members_(std::move(members)),
+      isInTree_(isInTree) {}
+
+Ret ArrayRecord::read() { return adapter_.readArrayMetaData(path_, *this); }
 
 // The firmware follows a member that moves, and so does the build, which gives the member of entry
 // i the path of the array and i. The entry keeps the place that the member had when the record was
 // written: after two members traded places, it names the other one.
 VelkHardDrive* ArrayRecord::memberAt(int index) {
     if (index < 0 || index > UINT8_MAX) return nullptr;
+    if (!isInTree_) return index < std::ssize(members_) ? members_[index] : nullptr;
     const std::optional<_LDTree> path =
-        LDPathUtils::concat(array_.getPath(), {static_cast<std::uint8_t>(index)});
+        LDPathUtils::concat(path_, {static_cast<std::uint8_t>(index)});
     if (!path) return nullptr;
     const auto member = std::ranges::find(members_, *path, &VelkHardDrive::getLogicalPath);
     return member != members_.end() ? *member : nullptr;
 }
 
 bool ArrayRecord::holdsItsMembers() const {
-    return getSD_NumMembers() <= array_.controller().maxMembersInRecord();
+    return getSD_NumMembers() <= adapter_.maxMembersInRecord();
 }
 
 bool ArrayRecord::namesOnlyMembers() {
@@ -47,7 +58,7 @@ bool ArrayRecord::namesOnlyMembers() {
 
 bool ArrayRecord::hasSpareSlot() {
     const bool holdsSize = spareSlot() == kSharedEntry && getSD_TotalBlocksHigh() != 0 &&
-                           array_.controller().hasFeature(FeatureEnum::feat64BitLBA);
+                           adapter_.hasFeature(FeatureEnum::feat64BitLBA);
     return getStoredMember(spareSlot()) && !holdsSize;
 }
 

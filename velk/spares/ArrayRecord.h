@@ -2,23 +2,31 @@
 
 #include <vector>
 
+#include "foundation/LDTree.h"
 #include "foundation/Ret.h"
 #include "velk/changes/Records.h"
 
+class VelkAdapter;
 class VelkBasicLogicalDrive;
 
 /// An array's record while a spare operation changes it, and the drives that its entries name. The
-/// entry after the members is the spare slot. The array must outlive it.
+/// entry after the members is the spare slot. The array, or the controller and the drives, must
+/// outlive it.
 class ArrayRecord : public ZyrMetaData {
 public:
     explicit ArrayRecord(const VelkBasicLogicalDrive& array);
+    /// Of an array that the tree does not show yet, one that the caller has just made at `path`:
+    /// `members` in the order of their entries.
+    ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                std::vector<VelkHardDrive*> members);
 
     /// Fetches it as the controller has it now, which may be newer than the tree.
     Ret read();
 
     /// The array's drives in the tree. A missing member has none.
     const std::vector<VelkHardDrive*>& members() const { return members_; }
-    /// The member of entry `index`: the one at the array's path and `index`, or null.
+    /// The member of entry `index`: the one at the array's path and `index`, or null. Of an array
+    /// that the tree does not show yet, the one given for that entry.
     VelkHardDrive* memberAt(int index);
 
     /// False for a damaged record, which claims more members than it has entries for.
@@ -45,10 +53,15 @@ public:
     Ret writeToMembersInService(std::uint32_t firstStep, AfterAFailure after = AfterAFailure::Stop);
 
 private:
+    ArrayRecord(const VelkAdapter& adapter, const _LDTree& path,
+                std::vector<VelkHardDrive*> members, bool isInTree);
+
     void noteFailedMembers();
     /// Whether the tree has the member of a named entry out of service.
     static bool isOutOfService(const VelkHardDrive& drive);
 
-    const VelkBasicLogicalDrive& array_;
+    const VelkAdapter& adapter_;
+    _LDTree path_;
     std::vector<VelkHardDrive*> members_;
+    bool isInTree_;
 };

@@ -1,6 +1,9 @@
 // Hot spares that stand by for one array.
 
+#include <functional>
+
 #include "RaidModel/Interface/query/FilterCollection.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
@@ -24,7 +27,8 @@ bool hasDedicatedSpares(const VelkAdapter& adapter) {
     return adapter.getLimit(Limit::AssignedSparesPerArray) != 0;
 }
 
-Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
+Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record,
+                  const Confirmation& confirmation) {
     if (record.getSH_SpareFlag()) return badParameter(Refusal::RecordOfSpare);
     for (const VelkHardDrive* member : record.members()) {
         if (spare.getSize() < member->getSize()) return badParameter(Refusal::DriveTooSmall);
@@ -38,8 +42,12 @@ Ret checkCreation(const VelkHardDrive& spare, ArrayRecord& record) {
     }
     // A spare, of this array or another, is moved by deleting it first: its array names it.
     if (isMember(spare) || isSpare(spare)) return badParameter(Refusal::DriveInUse);
-    // The record has one spare slot: a second spare would leave the first named by no array.
-    return record.getSD_SpareCnt() == 0 ? Ret() : Ret(Ret::kParameterLimit);
+    // The record has one spare slot: a second spare would leave the first named by no array. The
+    // controller's list says whether a spare holds it: a count and an entry that a dead host or a
+    // failed undo left in the record, of a spare that the controller does not have, are written
+    // over.
+    const std::uint32_t id = record.getSD_ArrayId();
+    return confirmation.sparesFor(id) == 0 ? Ret() : Ret(Ret::kParameterLimit);
 }
 
 /// Every member whose record the operation rewrites.
@@ -48,20 +56,19 @@ Ret confirmMembers(Confirmation& confirmation, ArrayRecord& record) {
     return confirmation.check();
 }
 
-Ret checkOwnRecord(const VelkHardDrive& spare, ZyrMetaData& own) {
-    if (failed(spare.readMetaData(own))) return badParameter(Refusal::RecordUnreadable);
-
+Ret checkOwnRecord(const VelkHardDrive& spare, const ZyrMetaData& own) {
     const Ret refusal = badParameter(Refusal::NotThisSpare);
     if (!own.getSH_SpareFlag()) return atStep(refusal, kNoSpareFlag);
     if (own.getSD_ArrayId() != spare.getArrayUniqueID()) return atStep(refusal, kOtherArray);
     return Ret();
 }
 
-Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
+/// Whether the records describe the spare, so that its deletion rewrites the members': a refusal
+/// says why not.
+Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record, ZyrMetaData& own) {
     if (record.getSD_SpareCnt() == 0) {
         return atStep(badParameter(Refusal::NotThisSpare), kNoSpareCounted);
     }
-    ZyrMetaData own = spare.controller().blankMetaData();
     if (Ret refusal = checkOwnRecord(spare, own); failed(refusal)) return refusal;
 
     record.probeMembers();
@@ -77,11 +84,26 @@ Ret checkDeletion(const VelkHardDrive& spare, ArrayRecord& record) {
     return Ret();
 }
 
+/// Whether the array's spare slot, which a count keeps, names the drive by its place.
+bool slotNames(ArrayRecord& record, const VelkHardDrive& spare) {
+    return record.getSD_SpareCnt() != 0 && record.namesOnlyMembers() && record.hasSpareSlot() &&
+           namesDrive(getEntry(record, record.spareSlot()), spare);
+}
+
 const VelkBasicLogicalDrive* findArrayOf(const VelkHardDrive& spare) {
     for (const auto* array : allOf<VelkBasicLogicalDrive>(&spare.controller())) {
         if (array->getUniqueID() == spare.getArrayUniqueID()) return array;
     }
     return nullptr;
+}
+
+/// Of a spare that the controller has given up, whose record could not be wiped (`wiped`) or whose
+/// members could not all forget it (`forgotten`): done in part.
+Ret answerGivenUp(Ret wiped, Ret forgotten) {
+    constexpr const char* kChange = "release of a dedicated spare";
+    if (failed(wiped)) return doneInPart(wiped, kChange, "wiping its record");
+    if (failed(forgotten)) return doneInPart(forgotten, kChange, "rewriting a member's record");
+    return Ret();
 }
 
 /// Of a spare that the controller has given up. One that is not ready keeps its record.
@@ -104,32 +126,44 @@ Ret VelkHardDrive::createAssignedHotSpare(VelkBasicLogicalDrive* array) {
 
     ArrayRecord record(*array);
     if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
-    if (Ret refusal = checkCreation(*this, record); failed(refusal)) return refusal;
+    if (Ret refusal = checkCreation(*this, record, confirmation); failed(refusal)) return refusal;
     confirmation.toUse(*this);
     if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
 
-    IoBlock block(getAdapterID(), logicalPath_);
+    return dedicateSpare(*this, record, [&] { confirmation.restoreRecords(); });
+}
+
+Ret dedicateSpare(const VelkHardDrive& spare, ArrayRecord& record,
+                  const std::function<void()>& restoreRecords) {
+    IoBlock block(spare.getAdapterID(), spare.getLogicalPath());
     if (!block.taken()) return atStep(block.getRet(), kBlock);
 
     // Until the controller has taken the spare, a failure gives every drive back its own record.
     const auto undo = [&](Ret ret) {
-        confirmation.restoreRecords();
+        restoreRecords();
         return ret;
     };
-    record.setSD_SpareCnt(record.getSD_SpareCnt() + 1);
-    setEntry(record, record.spareSlot(), spareEntry(*this));
+    // The controller lists no spare for the array: a count that the record keeps is a leftover.
+    record.setSD_SpareCnt(1);
+    setEntry(record, record.spareSlot(), spareEntry(spare));
     if (Ret ret = record.writeToMembersInService(kEnterInFirstMember); failed(ret))
         return undo(ret);
 
     record.setSH_SpareFlag(1);
-    if (Ret ret = writeMemberRecord(*this, record, record.spareSlot()); failed(ret)) {
+    if (Ret ret = writeMemberRecord(spare, record, record.spareSlot()); failed(ret)) {
         return undo(atStep(ret, kWriteSpare));
     }
 
-    const Ret ret = sendCreateSpare(*this, record);
-    if (failed(ret)) return undo(ret);
+    // An answer that was lost may follow a spare that the controller took.
+    const Ret ret = sendCreateSpare(spare, record);
+    if (failed(ret) &&
+        !isMadeAfterAll(Aftermath(spare.controller())
+                            .hasSpareAt(spare.getLogicalPath(), record.getSD_ArrayId()),
+                        [&] { undo(ret); })) {
+        return ret;
+    }
     block.keep();
-    return ret;
+    return failed(ret) ? Ret() : ret;
 }
 
 Ret VelkHardDrive::deleteAssignedHotSpare() {
@@ -142,22 +176,35 @@ Ret VelkHardDrive::deleteAssignedHotSpare() {
     if (array) confirmation.logicalDrive(*array);
     if (Ret ret = confirmation.check(); failed(ret)) return ret;
     if (!array) {
-        if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
-        return wipeRecord(*this, kRetireOrphan + 1);
+        if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetireOrphan);
+        return answerGivenUp(wipeRecord(*this, kRetireOrphan + 1), Ret());
     }
 
     ArrayRecord record(*array);
-    if (failed(record.read())) return badParameter(Refusal::RecordUnreadable);
-    if (Ret refusal = checkDeletion(*this, record); failed(refusal)) return refusal;
-    if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
+    ZyrMetaData own = controller().blankMetaData();
+    if (failed(record.read()) || failed(readMetaData(own))) {
+        return badParameter(Refusal::RecordUnreadable);
+    }
+    // The controller lists the drive as the array's spare whatever the records say, as a host
+    // that died or an undo that failed may have left them, so it is given up all the same. Where
+    // the records do not describe it, the members forget it only if their slot names it, and its
+    // own record is wiped only where it is a spare's. An array whose record names a member that
+    // the tree cannot find keeps the spare: its members' records could not be rewritten.
+    const Ret described = checkDeletion(*this, record, own);
+    if (described == atStep(badParameter(Refusal::NoSuchDrive), kMemberEntry)) return described;
+    const bool isNamed = succeeded(described) || slotNames(record, *this);
+    if (isNamed) {
+        if (Ret ret = confirmMembers(confirmation, record); failed(ret)) return ret;
+    }
 
-    if (Ret ret = sendDeleteSpare(*this); failed(ret)) return atStep(ret, kRetire);
+    if (Ret ret = retireSpare(*this); failed(ret)) return atStep(ret, kRetire);
+    const Ret wiped = isSpareRecord(own) ? wipeRecord(*this, kRetire + 1) : Ret();
+    if (!isNamed) return answerGivenUp(wiped, Ret());
     // The controller has given the spare up, so the members forget it whatever else fails: a slot
     // that names a drive which is no spare would hold the array's one slot for nothing.
-    const Ret wiped = wipeRecord(*this, kRetire + 1);
     record.setSD_SpareCnt(record.getSD_SpareCnt() - 1);
     setEntry(record, record.spareSlot(), {});
     const Ret forgotten =
         record.writeToMembersInService(kRemoveFromFirstMember, ArrayRecord::AfterAFailure::GoOn);
-    return failed(wiped) ? wiped : forgotten;
+    return answerGivenUp(wiped, forgotten);
 }

@@ -4,6 +4,7 @@
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "transport/identity/ZyrTestUnitReady.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/IoBlock.h"
@@ -22,13 +23,12 @@ bool isGlobalSpare(const VelkHardDrive* drive) {
     return isSpare(*drive) && drive->getArrayUniqueID() == VelkHardDrive::kGlobalSpare;
 }
 
-Ret checkRoomForGlobalSpare(VelkAdapter& adapter) {
+// Counted as the controller has them now: another host may have made or deleted some since the
+// build.
+Ret checkRoomForGlobalSpare(VelkAdapter& adapter, const Confirmation& confirmation) {
     const std::uint32_t limit = adapter.getLimit(Limit::GlobalSpares);
-    if (limit == 0) return notSupported();
-
-    const std::uint32_t count =
-        std::ranges::count_if(allOf<VelkHardDrive>(&adapter), isGlobalSpare);
-    return count < limit ? Ret() : Ret(Ret::kParameterLimit);
+    return confirmation.sparesFor(VelkHardDrive::kGlobalSpare) < limit ? Ret()
+                                                                       : Ret(Ret::kParameterLimit);
 }
 
 ZyrMetaData globalSpareRecord(const VelkHardDrive& drive) {
@@ -54,13 +54,16 @@ bool reportsNotReady(const VelkHardDrive& drive) {
 }  // namespace
 
 Ret VelkHardDrive::createGlobalHotSpare() {
-    if (Ret refusal = checkRoomForGlobalSpare(controller()); failed(refusal)) return refusal;
+    if (controller().getLimit(Limit::GlobalSpares) == 0) return notSupported();
     if (Ret refusal = checkUsable(*this); failed(refusal)) return refusal;
     // A spare is moved by deleting it first: its array's record names it.
     if (isMember(*this) || isSpare(*this)) return badParameter(Refusal::DriveInUse);
 
     Confirmation confirmation(controller());
     if (Ret ret = confirmation.toUse(*this).check(); failed(ret)) return ret;
+    if (Ret refusal = checkRoomForGlobalSpare(controller(), confirmation); failed(refusal)) {
+        return refusal;
+    }
 
     IoBlock block(getAdapterID(), logicalPath_);
     if (!block.taken()) return atStep(block.getRet(), kBlock);
@@ -72,13 +75,15 @@ Ret VelkHardDrive::createGlobalHotSpare() {
         return atStep(ret, kWriteRecord);
     }
 
+    // An answer that was lost may follow a spare that the controller took.
     const Ret ret = sendCreateSpare(*this, record);
-    if (failed(ret)) {
-        confirmation.restoreRecords();
+    if (failed(ret) &&
+        !isMadeAfterAll(Aftermath(controller()).hasSpareAt(logicalPath_, kGlobalSpare),
+                        [&] { confirmation.restoreRecords(); })) {
         return ret;
     }
     block.keep();
-    return ret;
+    return failed(ret) ? Ret() : ret;
 }
 
 Ret VelkHardDrive::deleteGlobalHotSpare() {
@@ -91,14 +96,20 @@ Ret VelkHardDrive::deleteGlobalHotSpare() {
     if (Ret ret = confirmation.asInTree(*this).check(); failed(ret)) return ret;
     ZyrMetaData held = controller().blankMetaData();
     if (Ret ret = readMetaData(held); failed(ret)) return ret;
-    if (!isSpareRecord(held)) return badParameter(Refusal::DriveInUse);
+    // A spare that the controller lists is deleted whatever record it holds, but for a member's,
+    // which the port may reach in its place.
+    if (held.hasOwnSignature() && !isSpareRecord(held)) return badParameter(Refusal::DriveInUse);
 
-    const Ret wiped =
-        writeRecord(getAdapterID(), pathForWiping(*this), controller().blankMetaData());
-    if (failed(wiped)) return atStep(wiped, kWriteRecord);
-    // A spare that the controller keeps must keep its record too.
-    const Ret ret = sendDeleteSpare(*this);
-    if (failed(ret)) writeRecord(getAdapterID(), pathForWiping(*this), held);
+    // A spare that the controller keeps must keep its record too, also where the answer of the
+    // wipe was lost after the drive took it.
+    const _LDTree recordPath = pathForWiping(*this);
+    const Ret wiped = writeRecord(getAdapterID(), recordPath, controller().blankMetaData());
+    if (failed(wiped)) {
+        writeRecord(getAdapterID(), recordPath, held);
+        return atStep(wiped, kWriteRecord);
+    }
+    const Ret ret = retireSpare(*this);
+    if (failed(ret)) writeRecord(getAdapterID(), recordPath, held);
     return ret;
 }
 

@@ -3,6 +3,7 @@
 #include "RaidModel/Interface/channel/Channel.h"
 #include "transport/drives/ZyrCreateSpare.h"
 #include "transport/drives/ZyrDeleteSpare.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 
@@ -32,8 +33,13 @@ Ret sendCreateSpare(const VelkHardDrive& drive, const ZyrMetaData& record) {
         .send(record);
 }
 
-Ret sendDeleteSpare(const VelkHardDrive& spare) {
-    return ZyrDeleteSpare(spare.getAdapterID(), spare.getLogicalPath(),
-                          spare.controller().getReservedSectorLayoutSize())
-        .send();
+Ret retireSpare(const VelkHardDrive& spare) {
+    return retireSpareAt(spare.controller(), spare.getLogicalPath(), spare.getArrayUniqueID());
+}
+
+Ret retireSpareAt(VelkAdapter& adapter, const _LDTree& path, std::uint32_t arrayID) {
+    const Ret ret =
+        ZyrDeleteSpare(adapter.getAdapterID(), path, adapter.getReservedSectorLayoutSize()).send();
+    if (succeeded(ret)) return ret;
+    return Aftermath(adapter).hasSpareAt(path, arrayID).value_or(true) ? ret : Ret();
 }

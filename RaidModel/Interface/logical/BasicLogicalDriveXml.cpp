@@ -19,7 +19,7 @@ constexpr int kMaxMemberDepth = 64;
 }  // namespace
 
 /// A document holds each chunk twice, below its hard drive and below its logical drive. This pairs
-/// the two by their address.
+/// the two by their address and the consumer that they name.
 class BasicLogicalDrive::ChunkLinker {
 public:
     explicit ChunkLinker(const Adapter* adapter) {
@@ -37,7 +37,7 @@ public:
     void link(Chunk& chunk) {
         for (auto [entry, end] = onDrives_.equal_range(placeOf(chunk)); entry != end; ++entry) {
             Chunk* twin = entry->second;
-            if (twin->getAddr2() != chunk.getAddr2()) continue;
+            if (!twin->isTwinOf(chunk)) continue;
             chunk.setProvider(twin->getParent());
             consumers_.emplace_back(twin, chunk.getConsumer());
         }

@@ -42,6 +42,10 @@ public:
     const char* serializedName() const override { return kTypeName; }
     void writeTo(Writer* writer) const override;
     void build(SimpleXmlParser& parser);
+    /// Whether two chunks rebuilt from one document are the same chunk, seen from its provider and
+    /// from its consumer. A spare's chunks for two logical drives share their address; the consumer
+    /// that each element names tells them apart.
+    bool isTwinOf(const Chunk& other) const;
 
     std::uint64_t getStartSector() const { return extent_.startSector; }
     std::uint64_t getNumSector() const { return extent_.numSectors; }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::uint32_t kExpectedAttributes = 10;
+constexpr char kConsumerID[] = "consumerLogicalID";
 
 template <typename Extent, typename Visitor>
 void forEachField(Extent& extent, Visitor visit) {
@@ -33,7 +34,7 @@ Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, SimpleXmlParser& pars
 void Chunk::writeTo(Writer* writer) const {
     RaidObject::writeTo(writer);
     if (const LogicalDrive* consumer = getConsumer()) {
-        writer->writeULong("consumerLogicalID", consumer->getLogicalDriveID());
+        writer->writeULong(kConsumerID, consumer->getLogicalDriveID());
     }
     forEachField(extent_, FieldWriter(writer));
 
@@ -41,6 +42,13 @@ void Chunk::writeTo(Writer* writer) const {
     writer->writeBlockT("startBlock", getStartSector());
     writer->writeBlockT("numBlocks", getNumSector());
     writer->writeULong("groupNum", getGroup());
+}
+
+bool Chunk::isTwinOf(const Chunk& other) const {
+    if (getAddr2() != other.getAddr2()) return false;
+    // An element that names no consumer is paired by its address alone.
+    if (!attributes.Exists(kConsumerID) || !other.attributes.Exists(kConsumerID)) return true;
+    return attributes.GetULong(kConsumerID) == other.attributes.GetULong(kConsumerID);
 }
 
 void Chunk::build(SimpleXmlParser& parser) {

@@ -245,15 +245,14 @@ bool XMLWriter::grow(std::uint64_t needed) {
     return true;
 }
 
-void XMLWriter::releaseTakenOver() {
-    HandedTexts::release(std::exchange(takenOver_, nullptr), "the text in the pointer of a call");
-}
+void XMLWriter::releaseTakenOver() { takenOver_.release(); }
 
 char XMLWriter::GetHexDigit(char byte, bool high) {
     return "0123456789abcdef"[(high ? byte >> 4 : byte) & 0xF];
 }
 
 bool handOverText(std::string_view text, char** target, std::size_t minSize) {
+    GivenBackText old(*target, "the text in the pointer of a call");
     char* copy = new (std::nothrow) char[std::max(text.size() + 1, minSize)];
     if (!copy) return false;
     if (!HandedTexts::admit(copy)) {
@@ -261,6 +260,7 @@ bool handOverText(std::string_view text, char** target, std::size_t minSize) {
         return false;
     }
     copy[text.copy(copy, text.size())] = '\0';
-    HandedTexts::release(std::exchange(*target, copy), "the text in the pointer of a call");
+    *target = copy;
+    old.release();
     return true;
 }

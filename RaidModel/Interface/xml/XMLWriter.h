@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "RaidModel/Interface/xml/Writer.h"
+#include "foundation/HandedTexts.h"
 
 class Addr2;
 
@@ -18,7 +19,8 @@ public:
     /// buffer. The buffer goes with the writer: copy the text first, and never free it. The first
     /// output gives the array taken over back (see HandedTexts); if it finds no memory, `*text` is
     /// null. Without output, the array stays in `*text`.
-    explicit XMLWriter(char** text) : takenOver_(*text), published_(text) {}
+    explicit XMLWriter(char** text)
+        : takenOver_(*text, "the text in the pointer of a call"), published_(text) {}
     XMLWriter(const XMLWriter&) = delete;
     XMLWriter& operator=(const XMLWriter&) = delete;
     ~XMLWriter() override { delete[] buffer_; }
@@ -93,7 +95,7 @@ private:
     static char GetHexDigit(char byte, bool high);
 
     char* buffer_ = nullptr;
-    char* takenOver_ = nullptr;  ///< A caller's text, given back by the first output.
+    GivenBackText takenOver_{nullptr, ""};  ///< A caller's text, given back by the first output.
     char** published_ = nullptr;
     std::uint32_t capacity_ = 0;
     std::uint32_t length_ = 0;

@@ -222,9 +222,14 @@ TEST_F(Firmware, RefusesAnUnfitTargetFileBeforeTheFirstPiece) {
         c.spoil(file);
         EXPECT_THAT(flash(enclosure, file.bytes()), HasCode(c.code)) << c.why;
     }
+    // The reader finds no image in either.
     auto corrupt = target.bytes();
     ++corrupt.back();
-    EXPECT_THAT(flash(enclosure, corrupt), IsRefusal(28));
+    auto unsignedFile = target.bytes();
+    unsignedFile[0] = 'q';
+    for (const auto& file : {corrupt, unsignedFile}) {
+        EXPECT_THAT(flash(enclosure, file), IsRefusal(28));
+    }
     EXPECT_THAT(enclosure.log, IsEmpty());
 }
 

@@ -160,6 +160,19 @@ TEST_F(SES2, IdentifiesTheDrivesSlotAndSelectsNothingElse) {
     }
 }
 
+TEST_F(SES2, AnOptionNeitherOnNorOffIsRefusedAndLeavesTheLightOn) {
+    rebuild();
+    ASSERT_THAT(identify(*disks[1]), IsSuccess());
+    controller.clearLog();
+    for (const std::int32_t option : {2, 7, -1}) {
+        SCOPED_TRACE(option);
+        EXPECT_THAT(identify(*disks[1], EnumIdentifyOption{option}), IsRefusal(0));
+        EXPECT_THAT(lib.identifyDevice(controllerAddr, EnumIdentifyOption{option}), IsRefusal(0));
+    }
+    EXPECT_THAT(controller.log, IsEmpty());
+    EXPECT_THAT(shelf.identifiedSlots(), ElementsAre(3));
+}
+
 TEST_F(SES2, CountsSlotsOverAllRunsWhetherOrNotTheyAreSAS) {
     Disk& last = controller.addDisk();
     shelf.slot(0).sas = shelf.slot(2).sas = false;

@@ -178,28 +178,41 @@ TEST_F(DedicatedSpare, AFailedCreationNamesItsStepUnblocksAndRestoresTheRecords)
     }
 }
 
+// The controller lists the drive as the mirror's spare, whatever the records say: it is given up,
+// the members forget it where their slot names it, and its own record is wiped where it is a
+// spare's.
+TEST_F(DedicatedSpare, IsGivenUpWhateverTheRecordsSay) {
+    const struct {
+        Op read;
+        Patch damage;
+        Ops writes;
+    } cases[] = {
+        {Op::ArrayMetadata, {kSpareCount, "00"}, {Op::DeleteSpare, Op::WriteMetadata}},
+        {Op::ReadMetadata,
+         {kSpareFlag, "00"},
+         {Op::DeleteSpare, Op::WriteMetadata, Op::WriteMetadata}},
+        {Op::ArrayMetadata, {kEntry2 + kChannel, "01"}, {Op::DeleteSpare, Op::WriteMetadata}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage.offset);
+        if (spare.role == sim::Role::Free) controller.makeSpare(spare, &mirror);
+        startAfresh();
+        falsify(c.read, {c.damage});
+
+        EXPECT_THAT(lib.deleteSpare(addrOf(spare)), IsSuccess());
+        EXPECT_EQ(spare.role, sim::Role::Free);
+        EXPECT_EQ(written(), c.writes);
+    }
+}
+
 TEST_F(DedicatedSpare, DeletionRefusesWithoutWriting) {
     controller.makeSpare(spare, &mirror);
     rebuild();
 
-    const struct {
-        Op read;
-        Patch damage;
-        int apiCode;
-        std::uint32_t step;
-    } cases[] = {
-        {Op::ArrayMetadata, {kSpareCount, "00"}, 16, 1},
-        {Op::ReadMetadata, {kSpareFlag, "00"}, 16, 2},
-        {Op::ReadMetadata, {kArrayID, "45"}, 16, 3},
-        {Op::ArrayMetadata, {kMemberCount, "FF FF"}, 5, 1},
-        {Op::ArrayMetadata, {kEntry2 + kChannel, "01"}, 5, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.damage.offset);
-        falsify(c.read, {c.damage});
-        EXPECT_THAT(lib.deleteSpare(addrOf(spare)), AllOf(IsRefusal(c.apiCode), AtStep(c.step)));
-        controller.clearFaults();
-    }
+    // Its members' records could not be rewritten.
+    falsify(Op::ArrayMetadata, {{kMemberCount, "FF FF"}});
+    EXPECT_THAT(lib.deleteSpare(addrOf(spare)), AllOf(IsRefusal(5), AtStep(1)));
+    controller.clearFaults();
     for (const Op read : {Op::ArrayMetadata, Op::ReadMetadata}) {
         controller.fail({read});
         EXPECT_THAT(lib.deleteSpare(addrOf(spare)), IsRefusal(14));

@@ -65,7 +65,7 @@ TEST_F(GlobalSpare, OnlyGlobalSparesCountTowardsTheLimit) {
 
     rebuild();
     EXPECT_THAT(lib.createGlobalHotSpare(addrOf(third)), HasCode(-8));
-    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_THAT(written(), IsEmpty());
 
     controller.capabilities.maxGlobalSpares = 0;
     rebuild();
@@ -121,7 +121,7 @@ TEST_F(GlobalSpare, AFailedCreationNamesItsStepUnblocksAndRestoresTheRecord) {
         std::uint32_t step;
         Ops sent;
     } cases[] = {
-        {Block, 1, {Block}},
+        {Block, 1, {Block, Unblock}},
         {WriteMetadata, 2, {Block, WriteMetadata, WriteMetadata, Unblock}},
         {CreateSpare, 0, {Block, WriteMetadata, CreateSpare, WriteMetadata, Unblock}},
     };
@@ -143,9 +143,10 @@ TEST_F(GlobalSpare, StaysASpareIfItCannotBeWiped) {
     controller.makeSpare(spare);
     rebuild();
 
+    // Written back, in case the wipe's answer was lost after the drive took it.
     controller.fail({.op = Op::WriteMetadata, .nth = 1});
     EXPECT_THAT(lib.deleteSpare(addrOf(spare)), FailedAt(2));
-    EXPECT_THAT(written(), ElementsAre(Op::WriteMetadata));
+    EXPECT_THAT(written(), ElementsAre(Op::WriteMetadata, Op::WriteMetadata));
 
     const sim::Bytes held = spare.metadata;
     controller.fail({Op::DeleteSpare});

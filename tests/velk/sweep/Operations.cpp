@@ -32,11 +32,6 @@ bool arrayRecord(const Log& log, std::size_t failed) {
 bool progressOrRecords(const Log& log, std::size_t failed) {
     return is(log[failed], {Op::TaskPage, Op::ArrayMetadata, Op::ReadMetadata});
 }
-/// A deletion wipes the members as it can, leaves alone one whose record it cannot read, and
-/// deletes all the same.
-bool progressRecordOrWipes(const Log& log, std::size_t failed) {
-    return is(log[failed], {Op::ArrayMetadata, Op::ReadMetadata, Op::WriteMetadata, Op::Write});
-}
 /// A poll reports a failed event request; what the reactions and the housekeeping meet is passed
 /// over.
 bool allButEvents(const Log& log, std::size_t failed) { return !is(log[failed], {Op::Events}); }
@@ -76,10 +71,6 @@ bool allButTheSlots(const Log& log, std::size_t failed) {
 bool before(Op definition, const Log& log, std::size_t failed) {
     const auto end = log.begin() + static_cast<std::ptrdiff_t>(failed);
     return std::none_of(log.begin(), end, [&](const Request& r) { return r.op == definition; });
-}
-/// An array's deletion answers a dedicated spare that it could not free, once the array is gone.
-bool progressRecordOrMemberWipes(const Log& log, std::size_t failed) {
-    return progressRecordOrWipes(log, failed) && before(Op::DeleteSpare, log, failed);
 }
 bool arrayUndefined(const Log& log, std::size_t failed) {
     return before(Op::DefineLogicalDevice, log, failed);
@@ -148,15 +139,15 @@ const Operation kOperations[] = {
 
     // The mirror's dedicated spare is freed with it.
     {"DeleteArray", asItIs, [](Sweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); },
-     mirrorMembersAndSpare, progressRecordOrMemberWipes},
+     mirrorMembersAndSpare, arrayRecord},
     {"DeleteArrayWithTask", [](Sweep& s) { s.controller.startTask(s.mirror, TaskKind::Verify); },
      [](Sweep& s) { return s.lib.deleteLogicalDrive(s.at(s.mirror)); }, mirrorMembersAndSpare,
-     progressRecordOrMemberWipes},
+     arrayRecord},
     {"DeleteSingle", asItIs, [](Sweep& s) { return s.lib.deleteLogicalDrive(s.atSingle(*s.d[8])); },
      [](const Sweep& s) {
          return Own{{s.d[8]}, {}};
      },
-     progressRecordOrWipes},
+     arrayRecord},
 
     {"Rename", asItIs,
      [](Sweep& s) { return s.lib.setLogicalDriveName(s.at(s.mirror), "Renamed"); },
@@ -254,10 +245,31 @@ const Operation kOperations[] = {
     // The mirror comes back with its dedicated spare.
     {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, everyDisk,
      nothing},
+    // Over the configuration as it stands, which holds every record already: nothing is written.
+    // Since the snapshot, another host made an array on d0 and d1 and a spare of d3, and d4 has a
+    // partition table: no failure may write to them.
+    {"RestoreArraysAroundChangedDrives",
+     [](Sweep& s) {
+         saveAllAndWipe(s);
+         s.controller.addArray(Level::Raid0, {s.d[0], s.d[1]}, {.name = "Theirs"});
+         s.controller.makeSpare(*s.d[3]);
+         s.d[4]->partition();
+     },
+     [](Sweep& s) { return s.restore(); },
+     [](const Sweep& s) {
+         return Own{{s.d[2], s.d[5], s.d[6], s.d[7], s.d[8], s.d[9], s.d[10]}, {}};
+     },
+     nothing},
     {"RestoreDrives",
      [](Sweep& s) {
          onSata(s);
          s.save();
+     },
+     [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
+    {"RestoreDrivesOntoFreeDrives",
+     [](Sweep& s) {
+         onSata(s);
+         saveAllAndWipe(s);
      },
      [](Sweep& s) { return s.restore(); }, everyDisk, nothing},
 

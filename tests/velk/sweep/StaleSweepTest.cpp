@@ -736,9 +736,11 @@ const Operation kOperations[] = {
      noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 7}, kRestoresByPort},
     {"RestoreArraysWithSpare", saveAllAndWipe, [](Sweep& s) { return s.restore(); }, mirrorMembers,
      noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 2, 7}, kRestoresByPort},
-    // Over the configuration as it stands.
+    // Over the configuration as it stands, and onto the drives freed since.
     {"RestoreDrives", [](Sweep& s) { s.save(); }, [](Sweep& s) { return s.restore(); },
      mirrorMembers, theMirror, 0, kAll, Indices{0, 1, 2}, kRestoresByPort | kOnSata},
+    {"RestoreDrivesOntoFreeDrives", saveAllAndWipe, [](Sweep& s) { return s.restore(); },
+     mirrorMembers, noArray, 0, kAll & ~kMadeAnew, Indices{0, 1, 2, 7}, kRestoresByPort | kOnSata},
 
     // The lights of the slots that hold the drives, as the enclosures have them now. A drive is
     // lit whatever it is for, and an array's drives whatever array they make.

@@ -30,6 +30,10 @@ public class VelkDataProc {
     /** Makes the library object and builds the configuration. Finding no controller is success. */
     public native VelkRet constructDLL();
 
+    /**
+     * Ends the library object that all peers of the process share: until a constructDLL, the other
+     * methods of every peer answer -2.
+     */
     public native VelkRet destructDLL();
 
     /** Builds the configuration anew, and leaves its document in xmlConfigBuffer. */
@@ -52,7 +56,8 @@ public class VelkDataProc {
     // Logical drives
 
     /**
-     * Destroys what the chunks' drives hold.
+     * Destroys what the chunks' drives hold. A null name or chunk is refused (-2, API code 0), and
+     * nothing is sent.
      *
      * @param cacheModes pair(read cache mode, write cache mode)
      * @param initialisation pair(method, priority)
@@ -65,6 +70,7 @@ public class VelkDataProc {
         return (long) second << 32 | Integer.toUnsignedLong(first);
     }
 
+    /** A null name is refused (-2, API code 0). The record keeps 16 bytes of a name. */
     public native VelkRet changeLogicalDriveName(TAddr logicalDrive, String name);
 
     /** Destroys its data. */
@@ -85,7 +91,12 @@ public class VelkDataProc {
 
     public native VelkRet createDedicatedSpare(TAddr drive, TAddrCollection logicalDrives);
 
-    /** Makes a global spare (4), frees a spare (0), or fails a member (2). */
+    /**
+     * Makes a global spare (4), frees a spare (0), or rebuilds a member that is out of service (5).
+     * A member cannot be failed: 2 answers -1. A drive that cannot take the state from the one that
+     * the last build showed is refused (-2, API code 0), and so is 4 on a drive that is a spare
+     * already; one that the controller holds otherwise since that build, with API code 6.
+     */
     public native VelkRet setDeviceState(TAddr drive, int state);
 
     public native VelkRet setPhysicalDriveCache(TAddr drive, int mode);
@@ -93,7 +104,10 @@ public class VelkDataProc {
     /** The time is taken as unsigned. A controller stands for all its SAS drives. */
     public native VelkRet setITNexusLossTime(TAddr driveOrController, short time);
 
-    /** Switches the lights of a device, logical drive or controller on (0) or off. */
+    /**
+     * Switches the lights of a device, logical drive or controller on (0) or off (1). Any other
+     * option is refused (-2, API code 0), and nothing is sent.
+     */
     public native VelkRet identifyDevice(TAddr target, short option);
 
     // Controllers and enclosures
