@@ -46,7 +46,12 @@ TEST_F(Identity, RequestsSendTheirHeaders) {
 TEST_F(Identity, TheControllerTellsTrueIDsAndDiskNames) {
     sim::Disk& other = controller.addDisk({.id = 9, .reportedId = 4});
     const _LDTree otherPath = pathOf(other.path());
-    EXPECT_EQ(ZyrGetTrueID(kAdapter, controllerPath, otherPath).getTrueID(), 9);
+    EXPECT_EQ(ZyrGetTrueID(kAdapter, controllerPath, otherPath).trueID(), 9);
+    controller.alter({Op::TrueId},
+                     [](const sim::Request&, sim::Reply& reply) { reply.data.clear(); });
+    EXPECT_EQ(ZyrGetTrueID(kAdapter, controllerPath, otherPath).trueID(), std::nullopt)
+        << "a reply without data";
+    controller.clearFaults();
 
     const sim::Array& array = controller.addArray(sim::Level::Raid1, {&disk, &other});
     const ZyrGetDiskInfo info(kAdapter, pathOf(array.path()));

@@ -88,6 +88,22 @@ TEST_P(PortsMoved, AChangeRefusesADriveWhosePortNowReachesAnotherAndWritesNothin
     }
 }
 
+// A true ID that comes back without data is no answer: read as ID 0, it would take the port of
+// the drive that sits at ID 0 now for the spare's.
+TEST_P(PortsMoved, AChangeRefusesWhereTheIDComesBackEmpty) {
+    controller.tradePlaces(*d[2], *d[0]);
+    rebuild();
+    const Addr global = addrOf(*d[2]);
+    controller.tradePlaces(*d[2], *d[3]);
+    controller.alter({sim::Op::TrueId},
+                     [](const sim::Request&, sim::Reply& reply) { reply.data.clear(); });
+    const std::vector<sim::Bytes> held = records();
+
+    EXPECT_THAT(lib.deleteSpare(global), IsRefusal(6));
+    EXPECT_THAT(written(), IsEmpty());
+    EXPECT_EQ(records(), held);
+}
+
 TEST_P(PortsMoved, APollPassesOverASpareThatMovedAndTakesTheNext) {
     controller.pull(*d[1]);
     rebuild();

@@ -257,7 +257,7 @@ TEST_F(ControllerBuild, WithoutADeviceListKeepsOnlyAParallelChannel) {
 TEST_F(ControllerBuild, FindsEveryDriveOfAPagedConfiguration) {
     controller.addDisks(70);
     // The controller and its channel make 72 units, so that some page sizes end on a full page.
-    for (const int unitsPerPage : {2, 7, 10, 18}) {
+    for (const int unitsPerPage : {1, 2, 7, 10, 18}) {
         controller.capabilities.unitsPerPage = unitsPerPage;
         EXPECT_THAT(rebuild().valuesOf("HardDrive", "deviceID"), ElementsAreArray(numbersBelow(70)))
             << unitsPerPage;

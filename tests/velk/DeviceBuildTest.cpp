@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/velk/VelkTest.h"
 #include "velk/device/VelkHardDrive.h"
 
@@ -80,20 +82,31 @@ TEST_F(DeviceBuild, ReachesADiskOnAParallelBusByItsTrueId) {
 }
 
 // Its unit page names the ID of the drive in front of it, so that taking that ID would show the
-// other drive twice, and send a change of either to the wrong one.
+// other drive twice, and send a change of either to the wrong one. A reply that carries no ID is
+// no answer either, and least of all ID 0.
 TEST_F(DeviceBuild, LeavesOutADiskOrSpareWhoseTrueIdCannotBeHad) {
-    controller.addDisk({.id = 1});
-    Disk& behind = controller.addDisk({.id = 3, .reportedId = 1});
-    Disk& spare = controller.addDisk({.id = 4, .reportedId = 1});
+    controller.addDisk({.id = 0});
+    Disk& behind = controller.addDisk({.id = 3, .reportedId = 0});
+    Disk& spare = controller.addDisk({.id = 4, .reportedId = 0});
     controller.makeSpare(spare);
     behind.partition();
+    const std::function<void(int)> failTrueId = [&](int nth) {
+        controller.fail({.op = Op::TrueId, .nth = nth});
+    };
+    const std::function<void(int)> emptyTrueId = [&](int nth) {
+        controller.alter({.op = Op::TrueId, .nth = nth},
+                         [](const Request&, Reply& reply) { reply.data.clear(); });
+    };
     for (const Interface interface : {Interface::Scsi, Interface::Sata}) {
-        SCOPED_TRACE(static_cast<int>(interface));
-        controller.interface = interface;
-        controller.clearFaults();
-        controller.fail({.op = Op::TrueId, .nth = 2});
-        controller.fail({.op = Op::TrueId, .nth = 3});
-        EXPECT_THAT(rebuild().all("HardDrive"), ElementsAre(Has("deviceID=1 LDPath=001 state=0")));
+        for (const auto& tellNothing : {failTrueId, emptyTrueId}) {
+            SCOPED_TRACE(static_cast<int>(interface));
+            controller.interface = interface;
+            controller.clearFaults();
+            tellNothing(2);
+            tellNothing(3);
+            EXPECT_THAT(rebuild().all("HardDrive"),
+                        ElementsAre(Has("deviceID=0 LDPath=001 state=0")));
+        }
     }
 
     controller.interface = Interface::Sas;

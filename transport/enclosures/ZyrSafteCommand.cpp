@@ -67,7 +67,12 @@ Ret ZyrSafteCommand::identify(bool on, int deviceID) {
     if (!records_) return badParameter();
     const std::uint32_t slot = records_->status.getSlotNumberFromDeviceID(deviceID);
     if (!isSet(slot)) return badParameter();
+    return identifySlot(on, slot);
+}
 
+Ret ZyrSafteCommand::identifySlot(bool on, std::uint32_t slot) {
+    if (!isCommandOK()) return ret;
+    if (slot > UINT8_MAX) return badParameter();
     const std::uint8_t operation[kSlotOperationSize] = {
         kSlotOperation, static_cast<std::uint8_t>(slot), on ? kIdentifyOn : kIdentifyOff};
     return issue(bufferWrite(operation),
@@ -91,9 +96,14 @@ Ret ZyrSafteCommand::readSlotStatus() {
            .reply = {"ZyrSafteCommand (readSlotStatus) output buffer\n", kReplyDump}});
     if (!isCommandOK()) return ret;
 
-    slotHash_ = hashOfSlots(reply().sub(0, length));
+    slotRecords_ = Buffer(reply().sub(0, length));
+    slotHash_ = hashOfSlots(slotRecords_.view());
     diagnose(Diagnostic::Replies, "Slot hash = %d\n", static_cast<std::int32_t>(slotHash_));
     return ret;
+}
+
+ByteView ZyrSafteCommand::slotRecord(std::uint16_t slot) const {
+    return slotRecords_.view().sub(slot * kSlotEntrySize, kSlotEntrySize);
 }
 
 ZyrSafteCommand::Fields ZyrSafteCommand::bufferRead(std::uint8_t bufferID, std::size_t length) {

@@ -4,6 +4,7 @@
 
 #include "RaidModel/Interface/enclosure/safte/SafteConfig.h"
 #include "RaidModel/Interface/enclosure/safte/SafteStatus.h"
+#include "foundation/Buffer.h"
 #include "foundation/FixedText.h"
 #include "transport/zyrona/LinuxZyronaCommand.h"
 
@@ -18,6 +19,8 @@ public:
     /// Switches the light of the slot that holds the device. Sends nothing after a failed request,
     /// whose outcome it repeats; kBadParameter if no slot is known to hold the device.
     Ret identify(bool on, int deviceID);
+    /// The same for a slot by its number. Nothing is sent after a failed request.
+    Ret identifySlot(bool on, std::uint32_t slot);
 
     /// `bytes` begin with the SAF-TE write code.
     Ret writeSlotStatus(ByteView bytes);
@@ -27,6 +30,9 @@ public:
 
     /// Changes when the state of any slot does.
     std::uint32_t getSlotHash() const { return slotHash_; }
+    /// What the last readSlotStatus() gave for the slot: the status bytes last written to it, then
+    /// its state. Empty before one succeeded, and for a slot that it did not cover.
+    ByteView slotRecord(std::uint16_t slot) const;
 
     /// Owned by the command. Null unless it was made with `readNow`; empty where the read failed.
     const SafteConfig* getSafteConfig() const { return records_ ? &records_->config : nullptr; }
@@ -51,5 +57,6 @@ private:
 
     std::optional<Records> records_;
     std::uint32_t slotHash_ = 0;
+    Buffer slotRecords_;
     FixedText<28> enclosureVPD_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "transport/zyrona/LinuxZyronaCommand.h"
 
@@ -11,8 +12,12 @@ public:
 
     Ret send();
 
-    /// The controller writes it behind the path that it was sent; 0 if it wrote nothing.
+    /// The byte that the controller writes behind the path that it was sent. Whether it wrote one
+    /// at all, only trueID() tells.
     std::uint8_t getTrueID() const { return getZyronaData().u8(_LDTree::kSize); }
+    /// None if the request failed, or if its reply carried no ID: an answer without data is no
+    /// answer, not ID 0.
+    std::optional<std::uint8_t> trueID() const;
 
 private:
     _LDTree devicePath_;

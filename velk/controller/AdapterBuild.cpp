@@ -3,6 +3,7 @@
 #include "RaidModel/Interface/controller/AdapterFeatures.h"
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "RaidModel/Interface/sas/SASPhy.h"
+#include "foundation/Buffer.h"
 #include "transport/config/ZyrAdapterConfigPage.h"
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrControllerConfigPage.h"
@@ -14,6 +15,7 @@
 #include "velk/channel/VelkSATAChannel.h"
 #include "velk/channel/VelkSCSIChannel.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
+#include "velk/controller/UnitList.h"
 #include "velk/controller/UnitWalk.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/controller/VelkConfig.h"
@@ -44,17 +46,28 @@ std::optional<_LDTree> findControllerPath(int adapterID) {
     const std::optional<ZyrConfigPage> page = units.getConfigPage(1);
     if (!page) return std::nullopt;
 
-    const _LDTree path = ZyrControllerConfigPage(page->getUTPage()).getCT_Path();
-    return path.isValid() ? std::optional(path) : std::nullopt;
+    _LDTree path = ZyrControllerConfigPage(page->getUTPage()).getCT_Path();
+    // A controller that pages its list one unit a portion has that page in the next one; where the
+    // first holds none, its bytes are zeros. No controller lives at an empty path.
+    if (path.empty()) {
+        const ZyrControllerConfig next(adapterID, rootPath(), 1);
+        const std::optional<ZyrConfigPage> first = next.getConfigPage(0);
+        if (!first) return std::nullopt;
+        path = ZyrControllerConfigPage(first->getUTPage()).getCT_Path();
+    }
+    return path.isValid() && !path.empty() ? std::optional(path) : std::nullopt;
 }
 
-std::optional<ZyrAdapterConfigPage> findAdapterPage(const ZyrControllerConfig& units) {
-    for (unsigned i = 1; const std::optional<ZyrConfigPage> page = units.getConfigPage(i); ++i) {
-        if (page->getUT_Qualifier() == ZyrConfigPage::kChannel) {
-            return std::make_optional<ZyrAdapterConfigPage>(page->getUTPage());
-        }
-    }
-    return std::nullopt;
+/// A copy of the adapter's unit page, which may come in any portion of the list: a controller that
+/// pages its list one unit a portion has only its own in the first.
+std::optional<Buffer> findAdapterPage(const VelkAdapter& adapter,
+                                      const ZyrControllerConfig& units) {
+    std::optional<Buffer> found;
+    forEachUnit(adapter, units, adapter.getUnitsPerPage(), [&](const ZyrConfigPage& page) {
+        if (page.getUT_Qualifier() == ZyrConfigPage::kChannel) found.emplace(page.getUTPage());
+        return !found;
+    });
+    return found;
 }
 
 /// A controller whose only child is its feature table, with no flag set.
@@ -159,12 +172,13 @@ void AdapterBuilder::fill(const ZyrControllerConfig& units, const char* driverNa
     if (!config) return;
     adapter_.addChild(config);
 
-    const std::optional<ZyrAdapterConfigPage> page = findAdapterPage(units);
-    if (!page) return;
-    takeIdentity(*page, driverName);
-    if (!addChannels(*page)) return;
+    const std::optional<Buffer> adapterUnit = findAdapterPage(adapter_, units);
+    if (!adapterUnit) return;
+    const ZyrAdapterConfigPage page(adapterUnit->view());
+    takeIdentity(page, driverName);
+    if (!addChannels(page)) return;
 
-    const std::uint16_t interface = page->getAT_PhysInterface();
+    const std::uint16_t interface = page.getAT_PhysInterface();
     UnitWalk(adapter_, *config, interface).run(units, adapter_.getUnitsPerPage());
 
     const bool isSAS = interface == ZyrAdapterConfigPage::kSAS;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "transport/config/ZyrConfigPage.h"
 #include "transport/config/ZyrControllerConfig.h"
@@ -9,7 +10,9 @@
 
 /// Visits the pages of a controller's list of units after its own, in the controller's order,
 /// reading the portions after `firstPortion` as they are needed; with `unitsPerPage` 0 there are
-/// none. Answers false where a portion could not be read, which ends the walk.
+/// none. Answers false where a portion could not be read, which ends the walk. A visit that answers
+/// a bool may end the walk early by answering false: no further portion is read, and the walk
+/// answers true.
 template <typename Visit>
 bool forEachUnit(const VelkAdapter& adapter, const ZyrControllerConfig& firstPortion,
                  unsigned unitsPerPage, Visit&& visit) {
@@ -27,7 +30,11 @@ bool forEachUnit(const VelkAdapter& adapter, const ZyrControllerConfig& firstPor
         const auto page = (laterPortion ? *laterPortion : firstPortion).getConfigPage(index);
         // The count takes in the controller's own unit, so the list ends one page early.
         if (!page) return !laterPortion || laterPortion->isCommandOK();
-        visit(*page);
+        if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const ZyrConfigPage&>, bool>) {
+            if (!visit(*page)) return true;
+        } else {
+            visit(*page);
+        }
     }
     return true;
 }

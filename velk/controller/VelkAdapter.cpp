@@ -218,9 +218,7 @@ bool VelkAdapter::readDeviceDefsAgain(const std::function<void(const ZyrDeviceDe
 }
 
 std::optional<std::uint32_t> VelkAdapter::trueIDAt(const _LDTree& path) const {
-    const ZyrGetTrueID request(getAdapterID(), path_, path);
-    if (!request.isCommandOK()) return std::nullopt;
-    return request.getTrueID();
+    return ZyrGetTrueID(getAdapterID(), path_, path).trueID();
 }
 
 void VelkAdapter::setAdapterIDtoIOCMap(int adapterID, int iocNumber) {

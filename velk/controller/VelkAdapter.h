@@ -102,8 +102,10 @@ public:
     /// Tries to remove the spares that are not ready, and gives their number as the unsigned return
     /// value. The probe asks no drive and takes every one as ready, so that number is 0.
     Ret testAllSpares() override;
-    /// Starts at most one rebuild, on the first degraded array that one of its spares fits: its
-    /// dedicated ones, then the global ones. It also succeeds when every attempt has failed.
+    /// Starts at most one rebuild, on the first array that the controller reports degraded now
+    /// that one of its spares fits: its dedicated ones, then the global ones. The tree may be older
+    /// than the loss, so the controller's list of units is read, but only where the tree has a
+    /// spare. It also succeeds when every attempt has failed.
     Ret activateSpares();
 
     // Events. Each query takes the controller's new events into a store that all processes share,

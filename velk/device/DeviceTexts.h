@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/LDTree.h"
 
@@ -17,7 +18,15 @@ struct DeviceTexts {
     explicit DeviceTexts(const ZyrInquiry& inquiry, std::size_t modelLength = kModelLength);
 
     /// Whether the device keeps its serial and FRU numbers in its standard inquiry data.
-    bool hasInquiryNumbers() const { return vendor.starts_with("KAVREL"); }
+    bool hasInquiryNumbers() const { return keepsInquiryNumbers(vendor); }
+    static bool keepsInquiryNumbers(std::string_view vendor) {
+        return vendor.starts_with("KAVREL");
+    }
+    /// The serial number that the text of a unit serial number page gives, as the tree keeps it:
+    /// trimmed, and for some makers cut to the label, beyond which their numbers run on.
+    static std::string serialNumberFromPage(std::string_view vendor, std::string text);
+    /// Removes what is not printable from both ends.
+    static void trim(std::string& text);
     /// Asks such a device for the two numbers. They stay as they are if it does not answer.
     void readInquiryNumbers(int adapterID, const _LDTree& path, int lun);
 

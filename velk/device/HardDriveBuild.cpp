@@ -4,7 +4,6 @@
 
 #include "RaidModel/Interface/channel/Channel.h"
 #include "RaidModel/Interface/sas/SASPhy.h"
-#include "foundation/StringUtils.h"
 #include "transport/identity/ZyrProtocolSpecificPort.h"
 #include "transport/identity/ZyrTestUnitReady.h"
 #include "transport/scsi/ZyrInquiry.h"
@@ -73,16 +72,8 @@ void readUnitSerialNumber(DeviceTexts& texts, VelkAdapter& adapter, const _LDTre
     const bool listed = report ? report->listed : pages.isCommandOK();
     if (!listed) return adapter.registerInquiryVPDFailure(path);
 
-    // This maker's page goes on beyond the number on the drive's label.
-    constexpr std::size_t kLabelLength = 8;
-    const std::size_t length =
-        texts.vendor.starts_with("SEAGATE") ? kLabelLength : std::string::npos;
-    texts.serialNumber = pages.getUnitSerialNumber().substr(0, length);
-}
-
-void trim(std::string& text) {
-    StringUtils::trim(text.data());
-    text.resize(std::strlen(text.c_str()));
+    texts.serialNumber =
+        DeviceTexts::serialNumberFromPage(texts.vendor, pages.getUnitSerialNumber());
 }
 
 DeviceTexts readTexts(const ZyrInquiry& inquiry, VelkAdapter& adapter, std::uint32_t lun,
@@ -93,8 +84,8 @@ DeviceTexts readTexts(const ZyrInquiry& inquiry, VelkAdapter& adapter, std::uint
     } else {
         readUnitSerialNumber(texts, adapter, inquiry.getPath(), report);
     }
-    trim(texts.serialNumber);
-    trim(texts.fruNumber);
+    DeviceTexts::trim(texts.serialNumber);
+    DeviceTexts::trim(texts.fruNumber);
     return texts;
 }
 

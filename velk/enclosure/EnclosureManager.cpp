@@ -1,5 +1,6 @@
 #include "velk/enclosure/EnclosureManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -61,11 +62,41 @@ template <typename Manager, typename Watched>
 std::map<std::string, std::uint32_t> EnclosureManager<Manager, Watched>::slotHash;
 
 template <typename Manager, typename Watched>
+std::map<std::string, std::vector<typename EnclosureManager<Manager, Watched>::LitSlot>>
+    EnclosureManager<Manager, Watched>::litSlots;
+
+template <typename Manager, typename Watched>
+std::string EnclosureManager<Manager, Watched>::enclosureKey(const PhysicalDevice& enclosure,
+                                                             const _LDTree& path) {
+    return keyOf(enclosure, path);
+}
+
+template <typename Manager, typename Watched>
+void EnclosureManager<Manager, Watched>::rememberLit(const VelkHardDrive& drive, LitSlot slot) {
+    std::vector<LitSlot>& lit = litSlots[getKey(&drive)];
+    if (std::ranges::find(lit, slot) == lit.end()) lit.push_back(std::move(slot));
+}
+
+template <typename Manager, typename Watched>
+bool EnclosureManager<Manager, Watched>::turnOffLit(
+    const VelkHardDrive& drive, const std::function<bool(const LitSlot&)>& turnOff) {
+    const auto lit = litSlots.find(getKey(&drive));
+    if (lit == litSlots.end()) return false;
+    // One that is not taken now stays, for the next end to try again.
+    const std::size_t before = lit->second.size();
+    std::erase_if(lit->second, turnOff);
+    const bool any = lit->second.size() < before;
+    if (lit->second.empty()) litSlots.erase(lit);
+    return any;
+}
+
+template <typename Manager, typename Watched>
 std::string EnclosureManager<Manager, Watched>::getKey(const VelkHardDrive* drive) {
     // By what the drive is, so that an identify's hold stays with it when a later tree finds it at
-    // another port, and passes to no drive that now sits at its old one.
+    // another port, and passes to no drive that now sits at its old one. A drive that tells
+    // neither is known by its unit, which the controller moves with the drive, not by its port.
     const std::string identity = identityOf(*drive);
-    if (identity.empty()) return keyOf(*drive, drive->getPhysicalPath());
+    if (identity.empty()) return keyOf(*drive, drive->getLogicalPath());
     return adapterPart(*drive) + identity;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "foundation/LDTree.h"
 #include "foundation/Ret.h"
 
 class EnclosureRound;
+class PhysicalDevice;
 class VelkAdapter;
 class VelkHardDrive;
 
@@ -19,7 +23,7 @@ public:
     EnclosureManager() = delete;
 
     /// The texts by which devices are remembered from one tree to the next: a drive by its SAS
-    /// address or serial number (by its physical path only if it has neither), an enclosure by its
+    /// address or serial number (by its logical path only if it has neither), an enclosure by its
     /// path.
     static std::string getKey(const VelkHardDrive* drive);
     static std::string getKey(const Watched* enclosure);
@@ -35,6 +39,24 @@ public:
     static bool detectSlotEvents(VelkAdapter* adapter, EnclosureRound& round);
 
 protected:
+    /// A slot that an identify lit: the key of its enclosure, and its place there as the manager
+    /// counts places. It is turned off there when the identify ends, wherever the drive has gone.
+    struct LitSlot {
+        std::string enclosure;
+        std::uint32_t position = 0;
+        std::uint32_t arrayPosition = 0;
+
+        bool operator==(const LitSlot&) const = default;
+    };
+
+    /// The key of an enclosure of any kind, as LitSlot holds it.
+    static std::string enclosureKey(const PhysicalDevice& enclosure, const _LDTree& path);
+    static void rememberLit(const VelkHardDrive& drive, LitSlot slot);
+    /// Has `turnOff` switch off each slot that the drive's identify lit, and forgets those that it
+    /// did: it answers whether the enclosure took the request. Answers whether one was turned off.
+    static bool turnOffLit(const VelkHardDrive& drive,
+                           const std::function<bool(const LitSlot&)>& turnOff);
+
     /// Starts or drops the drive's timer if an enclosure has `taken` the request, and has an ended
     /// identify give way to the status lights. Answers what identify() is to answer.
     static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken, EnclosureRound& round);
@@ -42,4 +64,6 @@ protected:
     /// When each identify began.
     static std::map<std::string, std::uint32_t> identifyTimers;
     static std::map<std::string, std::uint32_t> slotHash;
+    /// By the drive's key, what its identify lit and has not turned off yet.
+    static std::map<std::string, std::vector<LitSlot>> litSlots;
 };

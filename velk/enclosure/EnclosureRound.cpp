@@ -1,6 +1,7 @@
 #include "velk/enclosure/EnclosureRound.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "RaidModel/Interface/enclosure/pages/SESSlotDescriptor.h"
@@ -8,7 +9,10 @@
 #include "RaidModel/Interface/sas/SASPhy.h"
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
+#include "velk/changes/DriveChecks.h"
+#include "velk/changes/DriveIdentity.h"
 #include "velk/controller/VelkAdapter.h"
+#include "velk/device/DeviceTexts.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/enclosure/VelkEnclosure.h"
 #include "velk/enclosure/VelkSES2EnclosureDevice.h"
@@ -63,6 +67,69 @@ std::uint32_t lastOf(const std::unordered_map<std::string, std::uint32_t>& posit
     return last.value_or(MAX_LONG);
 }
 
+/// A SAS address from the two words in which a device record or a drive's WWN holds its bytes.
+std::uint64_t addressWords(std::uint32_t first, std::uint32_t second) {
+    std::array<std::uint8_t, sizeof(std::uint64_t)> bytes{};
+    const MutableByteView view(bytes);
+    view.setLe32(0, first);
+    view.setLe32(sizeof first, second);
+    return ByteView(bytes.data(), bytes.size()).be64(0);
+}
+
+std::uint32_t lastAt(const std::unordered_map<std::string, std::uint32_t>& positions,
+                     const std::string& address) {
+    const auto slot = positions.find(address);
+    return slot == positions.end() ? MAX_LONG : slot->second;
+}
+
+/// The address that the drive had when the tree was built: its own, or else the one that the
+/// device list gave it then. 0 if it had none.
+std::uint64_t builtAddressOf(const VelkHardDrive& drive) {
+    if (const std::uint64_t own = addressWords(drive.getWWN0(), drive.getWWN1()); own != 0) {
+        return own;
+    }
+    ZyrDeviceDef record;
+    const Channel* channel = drive.getChannel();
+    if (!channel ||
+        !drive.controller().getDeviceDef(channel->getChannelID(), drive.getDeviceID(), 0, record)) {
+        return 0;
+    }
+    return addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
+}
+
+/// What the list has under `key`; nothing where it has none, or several.
+template <typename Key>
+std::optional<EnclosureRound::ListedPlace> placeIn(
+    const std::unordered_map<Key, std::optional<EnclosureRound::ListedPlace>>& byKey, Key key) {
+    const auto found = byKey.find(key);
+    return found == byKey.end() ? std::nullopt : found->second;
+}
+
+/// The port path of the drive's channel that ends in `id`.
+_LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
+    const _LDTree own = drive.getPhysicalPath();
+    _LDTree port;
+    port.append(own.elements().sub(0, own.count() - 1));
+    const std::uint8_t last = static_cast<std::uint8_t>(id);
+    port.append(ByteView(&last, sizeof last));
+    return port;
+}
+
+/// Whether the drive at `port` gives the serial number that the tree has for `drive`; nothing
+/// where that cannot be told: the tree has none, or one that the page does not give, or the drive
+/// at the port gives none.
+std::optional<bool> provesToBe(const VelkHardDrive& drive, const _LDTree& port) {
+    constexpr std::string_view kNoSerialNumber = "none";
+    const std::string_view known = drive.getSerialNumber(), vendor = drive.getVendor();
+    if (known.empty() || known == kNoSerialNumber || DeviceTexts::keepsInquiryNumbers(vendor)) {
+        return std::nullopt;
+    }
+    const std::string read =
+        DeviceTexts::serialNumberFromPage(vendor, identityAt(drive.getAdapterID(), port));
+    if (read.empty()) return std::nullopt;
+    return read == known;
+}
+
 }  // namespace
 
 EnclosureRound::EnclosureRound() = default;
@@ -70,8 +137,35 @@ EnclosureRound::~EnclosureRound() = default;
 
 std::optional<std::uint32_t> EnclosureRound::busIDOf(const VelkHardDrive& drive) {
     const auto [known, isNew] = busIDs_.try_emplace(&drive);
-    if (isNew) known->second = drive.controller().trueIDAt(drive.getLogicalPath());
+    if (isNew) known->second = placeOf(drive);
     return known->second;
+}
+
+// A unit of its own follows the drive. A member's path follows whichever drive fills that place in
+// the array, which after a spare took over, or a rebuild onto another drive, is not this one: there
+// the drive must prove itself by its serial number, where the ID leads or else at its own port. So
+// must a spare that the housekeeping has put in since the build, which has no unit left.
+std::optional<std::uint32_t> EnclosureRound::placeOf(const VelkHardDrive& drive) {
+    // A SAS controller is not asked for true IDs: its device list gives the drive's ID now, by the
+    // address that goes with the drive, and on the channel that the tree has it on.
+    if (isOnSAS(drive)) {
+        const std::uint64_t address = builtAddressOf(drive);
+        const std::optional<ListedPlace> place =
+            address != 0 ? placeIn(listed(drive.controller()).byAddress, address) : std::nullopt;
+        if (!place || place->channel != drive.getChannel()->getChannelID()) return std::nullopt;
+        return place->deviceID;
+    }
+
+    const std::optional<std::uint32_t> id = drive.controller().trueIDAt(drive.getLogicalPath());
+    if (!isMember(drive)) return id;
+    if (id) {
+        // A member in service whose drive tells no serial number stays where its place leads.
+        const bool isInService = drive.getState() != EnumPhysicalDeviceState::Failed;
+        if (provesToBe(drive, portWithID(drive, *id)).value_or(isInService)) return id;
+    }
+    const _LDTree ownPort = drive.getPhysicalPath();
+    if (provesToBe(drive, ownPort).value_or(false)) return ownPort.element(ownPort.count() - 1);
+    return std::nullopt;
 }
 
 VelkHardDrive* EnclosureRound::driveAt(const PhysicalDevice& enclosure, std::uint32_t busID) {
@@ -105,19 +199,54 @@ const EnclosureRound::Placed& EnclosureRound::placed(const PhysicalDevice& enclo
     return drives;
 }
 
+// The list gives each device's address, which goes with the drive wherever it is cabled, and which
+// tells apart drives of several channels that have one ID. Only a drive without one is looked for
+// by its ID on the bus.
 std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {
-    const std::optional<std::uint32_t> busID = busIDOf(drive);
-    if (!busID) return std::nullopt;
-    if (!sataPorts_) {
-        auto& ports = sataPorts_.emplace();
-        drive.controller().readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
-            const std::uint32_t port = record.getSD_PortNumber();
-            const auto [known, isNew] = ports.try_emplace(record.getSD_Device(), port);
-            if (!isNew && known->second != port) known->second.reset();
-        });
+    const Listed& list = listed(drive.controller());
+    std::optional<ListedPlace> place;
+    if (const std::uint64_t address = builtAddressOf(drive); address != 0) {
+        place = placeIn(list.byAddress, address);
+    } else if (const std::optional<std::uint32_t> busID = busIDOf(drive)) {
+        place = placeIn(list.byID, *busID);
     }
-    const auto port = sataPorts_->find(*busID);
-    return port == sataPorts_->end() ? std::nullopt : port->second;
+    if (!place) return std::nullopt;
+    return place->port;
+}
+
+const EnclosureRound::Listed& EnclosureRound::listed(const VelkAdapter& adapter) {
+    if (listed_) return *listed_;
+    Listed& list = listed_.emplace();
+    adapter.readDeviceDefsAgain([&](const ZyrDeviceDef& record) {
+        const ListedPlace place{.channel = static_cast<std::uint32_t>(record.getSD_Channel()),
+                                .deviceID = static_cast<std::uint32_t>(record.getSD_Device()),
+                                .port = record.getSD_PortNumber()};
+        const auto note = [&](auto& byKey, auto key) {
+            const auto [known, isNew] = byKey.try_emplace(key, place);
+            if (!isNew && known->second != place) known->second.reset();
+        };
+        note(list.byID, place.deviceID);
+        const std::uint64_t address =
+            addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
+        if (address != 0) note(list.byAddress, address);
+    });
+    return list;
+}
+
+std::optional<SES2EnclosureDevice::SlotPositions> EnclosureRound::sataSlotsIn(
+    const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive) {
+    using enum EnumSESPageCodes;
+    const std::uint64_t address = builtAddressOf(drive);
+    if (address == 0 || !enclosure.supportsDiagnosticPage(AdditionalElementStatus)) {
+        return std::nullopt;
+    }
+    // A page that it offers but does not give now, or gives empty, places no drive.
+    const SASSlots* slots = sasSlots(enclosure);
+    if (!slots) return SES2EnclosureDevice::SlotPositions{};
+    if (slots->device.empty() && slots->arrayDevice.empty()) return std::nullopt;
+    const std::string text(identifierText(address).view());
+    return SES2EnclosureDevice::SlotPositions{.device = lastAt(slots->device, text),
+                                              .arrayDevice = lastAt(slots->arrayDevice, text)};
 }
 
 ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {
@@ -133,6 +262,17 @@ ZyrSafteCommand* EnclosureRound::safteRecords(const VelkEnclosure& enclosure) {
         if (!records->second->isCommandOK()) records->second.reset();
     }
     return records->second.get();
+}
+
+ZyrSafteCommand* EnclosureRound::safteSlots(const VelkEnclosure& enclosure) {
+    ZyrSafteCommand* records = safteRecords(enclosure);
+    if (!records) return nullptr;
+    // A request made anew since has not read them.
+    const auto [readBy, isNew] = slotsReadBy_.try_emplace(&enclosure, nullptr);
+    if (isNew || (readBy->second && readBy->second != records)) {
+        readBy->second = succeeded(records->readSlotStatus()) ? records : nullptr;
+    }
+    return readBy->second ? records : nullptr;
 }
 
 std::optional<ByteView> EnclosureRound::statusPage(const VelkSESEnclosureDevice& enclosure) {

@@ -12,6 +12,7 @@
 
 class Channel;
 class PhysicalDevice;
+class VelkAdapter;
 class VelkEnclosure;
 class VelkHardDrive;
 class VelkSES2EnclosureDevice;
@@ -31,13 +32,23 @@ public:
         std::unordered_map<std::string, std::uint32_t> device, arrayDevice;
     };
 
+    /// Where the controller's device list has a device now.
+    struct ListedPlace {
+        std::uint32_t channel = 0, deviceID = 0, port = 0;
+
+        bool operator==(const ListedPlace&) const = default;
+    };
+
     EnclosureRound();
     EnclosureRound(const EnclosureRound&) = delete;
     EnclosureRound& operator=(const EnclosureRound&) = delete;
     ~EnclosureRound();
 
-    /// The drive's ID on its bus now, asked at its logical path, which follows the drive wherever
-    /// it went. Nothing if the controller does not tell.
+    /// The drive's ID on its bus now. A SAS controller's device list, read once in the round,
+    /// gives it by the drive's address. A SCSI or SATA controller is asked at the drive's logical
+    /// path, which follows the drive wherever it went; a member, whose path may name the drive
+    /// that took its place, must also give its serial number there, or else at its own port.
+    /// Nothing if the controller does not tell, or the drive cannot be told from another.
     std::optional<std::uint32_t> busIDOf(const VelkHardDrive& drive);
     /// The drive of the enclosure's channel that has `busID` now; null if none has, or if more
     /// than one says it has. Asks each drive of that channel for its ID.
@@ -47,14 +58,24 @@ public:
     /// drive as well: lights that are set for all drives would darken its fault.
     bool placesEveryDriveOf(const PhysicalDevice& enclosure);
     /// The port of a SATA drive behind a SAS controller now: the one that the controller's device
-    /// list, read once in the round, gives the drive's ID on the bus now. Nothing if either cannot
-    /// be had, or if the list gives that ID more than one port (it names devices of several
-    /// channels, and the ID does not say which is the drive).
+    /// list, read once in the round, gives the drive's address, or for a drive without one its ID
+    /// on the bus now. Nothing if either cannot be had, or if the list gives it more than one port
+    /// (it names devices of several channels, and an ID does not say which is the drive).
     std::optional<std::uint32_t> sataPortOf(const VelkHardDrive& drive);
+
+    /// Where a SATA drive behind a SAS controller is in the enclosure: in the slot that reports the
+    /// address that the controller's device list gave the drive, whatever port the slot is wired
+    /// to; unset positions where no slot does, or where the enclosure's page of addresses cannot
+    /// be read now. Nothing where the enclosure reports no addresses, or the drive has none.
+    std::optional<SES2EnclosureDevice::SlotPositions> sataSlotsIn(
+        const VelkSES2EnclosureDevice& enclosure, const VelkHardDrive& drive);
 
     /// A request that has read the SAF-TE configuration and status in this round, and switches a
     /// light by them; null if the enclosure did not answer.
     ZyrSafteCommand* safteRecords(const VelkEnclosure& enclosure);
+    /// The same request once it has read the states of the enclosure's slots, once in the round for
+    /// the lights and the test for changed slots alike; null if the enclosure did not tell them.
+    ZyrSafteCommand* safteSlots(const VelkEnclosure& enclosure);
 
     /// The enclosure's status page as it is now. Nothing if it cannot be read, or if the
     /// enclosure has been rearranged since the build (its generation code moved on), since the
@@ -78,13 +99,24 @@ private:
     };
 
     const Placed& placed(const PhysicalDevice& enclosure);
+    std::optional<std::uint32_t> placeOf(const VelkHardDrive& drive);
 
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, Placed> byChannel_;
-    /// By ID on the bus; nothing for an ID listed with several ports. Unset until read.
-    std::optional<std::unordered_map<std::uint32_t, std::optional<std::uint32_t>>> sataPorts_;
+    /// The controller's device list now, by address and by ID on the bus; nothing for a key that
+    /// it gives several places. Read once in the round.
+    struct Listed {
+        std::unordered_map<std::uint64_t, std::optional<ListedPlace>> byAddress;
+        std::unordered_map<std::uint32_t, std::optional<ListedPlace>> byID;
+    };
+    const Listed& listed(const VelkAdapter& adapter);
+
+    /// Unset until read.
+    std::optional<Listed> listed_;
     std::unordered_map<const VelkEnclosure*, std::unique_ptr<ZyrSafteCommand>> safte_;
     std::vector<std::unique_ptr<ZyrSafteCommand>> retired_;
+    /// The request that read each enclosure's slot states; null where that failed.
+    std::unordered_map<const VelkEnclosure*, const ZyrSafteCommand*> slotsReadBy_;
     std::unordered_map<const VelkSESEnclosureDevice*, std::optional<Buffer>> statusPages_;
     std::unordered_map<const VelkSES2EnclosureDevice*, std::optional<SASSlots>> sasSlots_;
 };

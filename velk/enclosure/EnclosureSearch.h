@@ -4,6 +4,7 @@
 // never walk the tree.
 
 #include <concepts>
+#include <string>
 #include <vector>
 
 #include "RaidModel/Interface/channel/Channel.h"
@@ -40,4 +41,13 @@ std::vector<Kind*> enclosuresOf(const Adapter* adapter) {
         for (Kind* each : enclosuresOn<Kind>(objectCast<Channel>(child))) found.push_back(each);
     }
     return found;
+}
+
+/// The enclosure of a kind on the controller whose `keyOf` is `key`; null if it has none now.
+template <typename Kind, typename KeyOf>
+const Kind* enclosureByKey(const Adapter* adapter, const std::string& key, KeyOf keyOf) {
+    for (const Kind* enclosure : enclosuresOf<Kind>(adapter)) {
+        if (keyOf(*enclosure) == key) return enclosure;
+    }
+    return nullptr;
 }

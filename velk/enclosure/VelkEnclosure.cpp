@@ -45,7 +45,7 @@ std::string VelkEnclosure::productText() const {
 }
 
 std::optional<std::uint32_t> VelkEnclosure::takeSlotHash(EnclosureRound& round) const {
-    ZyrSafteCommand* slots = round.safteRecords(*this);
-    if (!slots || failed(slots->readSlotStatus())) return std::nullopt;
+    const ZyrSafteCommand* slots = round.safteSlots(*this);
+    if (!slots) return std::nullopt;
     return slots->getSlotHash();
 }

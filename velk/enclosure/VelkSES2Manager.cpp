@@ -1,5 +1,8 @@
 #include "velk/enclosure/VelkSES2Manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "transport/enclosures/ZyrSES2Command.h"
 #include "velk/channel/VelkSataOnSASChannel.h"
 #include "velk/enclosure/EnclosureRound.h"
@@ -11,12 +14,20 @@ namespace {
 
 using SlotPositions = SES2EnclosureDevice::SlotPositions;
 
+/// `isAlone`: whether it is the controller's only SES-2 enclosure.
 SlotPositions positionsOf(const VelkHardDrive& drive, const VelkSES2EnclosureDevice& enclosure,
-                          EnclosureRound& round) {
+                          bool isAlone, EnclosureRound& round) {
     if (!enclosure.isSESDataValid()) return {};
     if (objectCast<VelkSataOnSASChannel>(drive.getChannel())) {
-        // These drives have no SAS address to be found by; each port is wired to one slot. The
+        // The drive is where the enclosure reports the address that the controller gave it, in
+        // whichever enclosure its port is wired to.
+        if (SESControlPage::fits(enclosure)) {
+            if (const auto found = round.sataSlotsIn(enclosure, drive)) return *found;
+        }
+        // Otherwise each port is wired to one slot, but the enclosure does not say which ports
+        // are its own: the port is taken for a slot only where there is no other enclosure. The
         // port that the tree shows is the drive's only until drives trade ports.
+        if (!isAlone) return {};
         const std::optional<std::uint32_t> port = round.sataPortOf(drive);
         if (!port) return {};
         return {.device = *port, .arrayDevice = *port};
@@ -39,6 +50,18 @@ bool send(const VelkSES2EnclosureDevice& enclosure, const SESControlPage& page) 
     return page.isSendable() && enclosure.pageRequest().sendEnclosureControlPage(page.buffer());
 }
 
+/// Switches the identify light of the slots at those positions: whether the enclosure took it, or
+/// nothing if it has no such slot.
+std::optional<bool> switchSlot(const VelkSES2EnclosureDevice& enclosure, const SlotPositions& slots,
+                               bool on) {
+    using enum SESElementType;
+    SESControlPage page(EnumSESPageCodes::EnclosureControl, enclosure);
+    const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
+    const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
+    if (!inDeviceSlot && !inArraySlot) return std::nullopt;
+    return send(enclosure, page);
+}
+
 /// Sends a page in which `fill` has set every element of a type.
 Ret controlAll(const VelkSES2EnclosureDevice* enclosure, SESElementType type, auto fill) {
     if (!enclosure || !enclosure->getAdapter() || !enclosure->isSESDataValid()) {
@@ -58,20 +81,40 @@ Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on) {
 }
 
 Ret VelkSES2Manager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
-    using enum SESElementType;
     if (!drive) return badParameter();
+    const auto keyOf = [](const VelkSES2EnclosureDevice& enclosure) {
+        return enclosureKey(enclosure, enclosure.getPath());
+    };
 
-    for (const auto* enclosure : enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter())) {
-        const SlotPositions slots = positionsOf(*drive, *enclosure, round);
+    // What an identify lit goes out where it is, wherever the drive has gone since; a new one
+    // starts afresh.
+    std::vector<LitSlot> turnedOff;
+    const bool tookOff = turnOffLit(*drive, [&](const LitSlot& lit) {
+        const auto* enclosure =
+            enclosureByKey<VelkSES2EnclosureDevice>(drive->getAdapter(), lit.enclosure, keyOf);
+        const bool isOff =
+            enclosure &&
+            switchSlot(*enclosure, {.device = lit.position, .arrayDevice = lit.arrayPosition},
+                       false)
+                .value_or(false);
+        if (isOff) turnedOff.push_back(lit);
+        return isOff;
+    });
+    const bool hasEnded = !on && tookOff;
+
+    const auto enclosures = enclosuresOf<VelkSES2EnclosureDevice>(drive->getAdapter());
+    for (const auto* enclosure : enclosures) {
+        const SlotPositions slots = positionsOf(*drive, *enclosure, enclosures.size() == 1, round);
         if (!isSet(slots.device) && !isSet(slots.arrayDevice)) continue;
 
-        SESControlPage page(EnumSESPageCodes::EnclosureControl, *enclosure);
-        const bool inDeviceSlot = requestIdentify(page, DeviceSlot, slots.device, on);
-        const bool inArraySlot = requestIdentify(page, ArrayDeviceSlot, slots.arrayDevice, on);
-        if (!inDeviceSlot && !inArraySlot) break;
-        return concludeIdentify(*drive, on, send(*enclosure, page), round);
+        const LitSlot slot{keyOf(*enclosure), slots.device, slots.arrayDevice};
+        if (hasEnded && std::ranges::find(turnedOff, slot) != turnedOff.end()) break;
+        const std::optional<bool> taken = switchSlot(*enclosure, slots, on);
+        if (!taken) break;
+        if (*taken && on) rememberLit(*drive, slot);
+        return concludeIdentify(*drive, on, *taken || hasEnded, round);
     }
-    return badParameter();
+    return hasEnded ? concludeIdentify(*drive, on, true, round) : badParameter();
 }
 
 Ret VelkSES2Manager::identify(VelkSES2EnclosureDevice* enclosure, bool on) {

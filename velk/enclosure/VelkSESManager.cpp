@@ -1,5 +1,7 @@
 #include "velk/enclosure/VelkSESManager.h"
 
+#include <algorithm>
+
 #include "transport/enclosures/ZyrSESCommand.h"
 #include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
@@ -10,22 +12,29 @@ namespace {
 
 constexpr SESElementType kSlot = SESElementType::DeviceSlot;
 
-/// Whether the enclosure has a slot for the device now, and switched its light.
-bool identifyIn(const VelkSESEnclosureDevice& enclosure, std::uint32_t deviceID, bool on,
-                EnclosureRound& round) {
-    if (!enclosure.isSESDataValid() || !SESControlPage::fits(enclosure)) return false;
+/// Switches the light of the device slots that `picks(position, slot)` picks, counted from 0 in
+/// page order. The positions switched, if the enclosure took the page; none if it had no such slot.
+std::vector<std::uint32_t> identifyIn(const VelkSESEnclosureDevice& enclosure, bool on,
+                                      EnclosureRound& round, auto picks) {
+    if (!enclosure.isSESDataValid() || !SESControlPage::fits(enclosure)) return {};
     const std::optional<ByteView> status = round.statusPage(enclosure);
-    if (!status) return false;
+    if (!status) return {};
     SESControlPage page(EnumSESPageCodes::EnclosureControl, enclosure, *status);
-    if (!page.isSendable()) return false;
+    if (!page.isSendable()) return {};
 
-    bool hasSlot = false;
+    std::vector<std::uint32_t> switched;
+    std::uint32_t position = 0;
     page.forEach(kSlot, [&](std::size_t offset, SESElementStatus slot) {
-        if (slot.slotAddress() != deviceID) return;
-        page.elementAt(offset).requestIdentify(kSlot, on);
-        hasSlot = true;
+        if (picks(position, slot)) {
+            page.elementAt(offset).requestIdentify(kSlot, on);
+            switched.push_back(position);
+        }
+        ++position;
     });
-    return hasSlot && enclosure.pageRequest().sendEnclosureControlPage(page.buffer());
+    if (switched.empty() || !enclosure.pageRequest().sendEnclosureControlPage(page.buffer())) {
+        return {};
+    }
+    return switched;
 }
 
 void showState(const HardDrive& drive, SESControlElement control, SESControlElement array) {
@@ -91,10 +100,37 @@ Ret VelkSESManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& roun
     const auto enclosures = enclosuresOn<VelkSESEnclosureDevice>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
+    // What an identify lit goes out where it is, wherever the drive has gone since; a new one
+    // starts afresh.
+    std::vector<LitSlot> turnedOff;
+    bool taken = turnOffLit(*drive, [&](const LitSlot& lit) {
+        const auto* enclosure = enclosureByKey<VelkSESEnclosureDevice>(
+            drive->getAdapter(), lit.enclosure,
+            [](const VelkSESEnclosureDevice& each) { return getKey(&each); });
+        const bool isOff =
+            enclosure && !identifyIn(*enclosure, false, round, [&](std::uint32_t position, auto) {
+                              return position == lit.position;
+                          }).empty();
+        if (isOff) turnedOff.push_back(lit);
+        return isOff;
+    });
+    if (on) taken = false;
+
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
-    bool taken = false;
     for (const auto* enclosure : enclosures) {
-        taken |= busID && identifyIn(*enclosure, *busID, on, round);
+        if (!busID) break;
+        const std::string key = getKey(enclosure);
+        const auto isTurnedOff = [&](std::uint32_t position) {
+            return std::ranges::find(turnedOff, LitSlot{key, position}) != turnedOff.end();
+        };
+        const std::vector<std::uint32_t> switched =
+            identifyIn(*enclosure, on, round, [&](std::uint32_t position, SESElementStatus slot) {
+                return slot.slotAddress() == *busID && (on || !isTurnedOff(position));
+            });
+        taken |= !switched.empty();
+        for (const std::uint32_t position : switched) {
+            if (on) rememberLit(*drive, {key, position});
+        }
     }
     return concludeIdentify(*drive, on, taken, round);
 }

@@ -1,6 +1,7 @@
 #include "velk/enclosure/VelkSafteManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/Buffer.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
@@ -30,8 +31,22 @@ Lights lightsOf(const HardDrive& drive) {
     }
 }
 
+/// The lights that the slot shows now, as the enclosure tells them, or none where it holds no
+/// device now; nothing if the enclosure does not tell.
+std::optional<Lights> lightsNow(const VelkEnclosure& enclosure, std::uint16_t slot,
+                                EnclosureRound& round) {
+    // A slot's record: the status bytes last written, their third byte, then its state.
+    constexpr std::size_t kRecordSize = 4, kState = 3;
+    constexpr std::uint8_t kInserted = 0x01;
+    const ZyrSafteCommand* states = round.safteSlots(enclosure);
+    const ByteView record = states ? states->slotRecord(slot) : ByteView();
+    if (record.size() < kRecordSize) return std::nullopt;
+    return (record.u8(kState) & kInserted) != 0 ? record.le16(0) : kDark;
+}
+
 /// Writes the slot page of each enclosure, with `lightsAt(deviceID)` in the slot that holds the
-/// device of that ID on the bus now.
+/// device of that ID on the bus now. Where that answers nothing, the slot keeps the lights it
+/// shows; an enclosure that does not tell them gets no page.
 Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt) {
     for (const VelkEnclosure* enclosure : enclosuresOf<VelkEnclosure>(adapter)) {
         if (!enclosure->isSafteDataValid()) continue;
@@ -43,17 +58,30 @@ Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt)
         if (page.empty()) return Ret(Ret::kResourceFailure);
 
         page.mutableView().setU8(kAction, kWriteSlotStatus);
-        for (std::uint16_t slot = 0; slot < slots; ++slot) {
+        bool isWhole = true;
+        for (std::uint16_t slot = 0; slot < slots && isWhole; ++slot) {
             const auto deviceID = records->getSafteStatus()->getDeviceIDFromSlotNumber(slot);
-            const Lights lights = lightsAt(*enclosure, static_cast<std::uint32_t>(deviceID));
-            page.mutableView().setLe16(kEntries + slot * kEntrySize, lights);
+            std::optional<Lights> lights =
+                lightsAt(*enclosure, static_cast<std::uint32_t>(deviceID));
+            if (!lights) lights = lightsNow(*enclosure, slot, round);
+            isWhole = lights.has_value();
+            page.mutableView().setLe16(kEntries + slot * kEntrySize, lights.value_or(kDark));
         }
+        if (!isWhole) continue;
 
         ZyrSafteCommand request = enclosure->writingRequest(page.Size());
         if (request.getZyronaData().empty()) return Ret(Ret::kResourceFailure);
         request.writeSlotStatus(page.view());
     }
     return Ret();
+}
+
+/// Whether a slot that reports the device of that ID may hold a drive that the controller did not
+/// place now. An ID that no device has, as an empty slot reports, holds none.
+bool holdsUnplacedDrive(const VelkEnclosure& enclosure, std::uint32_t deviceID,
+                        EnclosureRound& round) {
+    constexpr std::uint32_t kNoDevice = 0xFF;
+    return isSet(deviceID) && deviceID != kNoDevice && !round.placesEveryDriveOf(enclosure);
 }
 
 /// Whether one of the enclosures reports a slot for the device of that ID on the bus now.
@@ -78,16 +106,36 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& ro
     const auto enclosures = enclosuresOn<VelkEnclosure>(drive->getChannel());
     if (enclosures.empty()) return badParameter();
 
+    // What an identify lit goes out where it is, wherever the drive has gone since; a new one
+    // starts afresh.
+    std::vector<LitSlot> turnedOff;
+    bool taken = turnOffLit(*drive, [&](const LitSlot& lit) {
+        const auto* enclosure =
+            enclosureByKey<VelkEnclosure>(drive->getAdapter(), lit.enclosure,
+                                          [](const VelkEnclosure& each) { return getKey(&each); });
+        ZyrSafteCommand* records = enclosure ? round.safteRecords(*enclosure) : nullptr;
+        const bool isOff = records && succeeded(records->identifySlot(false, lit.position));
+        if (isOff) turnedOff.push_back(lit);
+        return isOff;
+    });
+    if (on) taken = false;
+
     // Clearing the lights darkens the other slots, which a drive in none must not do.
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
     if (!busID || !isInASlot(enclosures, *busID, round)) {
-        return concludeIdentify(*drive, on, false, round);
+        return concludeIdentify(*drive, on, taken, round);
     }
     if (on) clearSafteLights(&drive->controller(), drive, round);
-    bool taken = false;
     for (const VelkEnclosure* enclosure : enclosures) {
         ZyrSafteCommand* records = round.safteRecords(*enclosure);
-        taken |= records && succeeded(records->identify(on, *busID));
+        if (!records) continue;
+        const LitSlot slot{getKey(enclosure),
+                           static_cast<std::uint32_t>(
+                               records->getSafteStatus()->getSlotNumberFromDeviceID(*busID))};
+        if (!on && std::ranges::find(turnedOff, slot) != turnedOff.end()) continue;
+        if (failed(records->identify(on, *busID))) continue;
+        taken = true;
+        if (on) rememberLit(*drive, slot);
     }
     return concludeIdentify(*drive, on, taken, round);
 }
@@ -99,13 +147,22 @@ Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* dri
 
 Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                         EnclosureRound& round) {
-    return writeSlots(adapter, round, [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) {
-        VelkHardDrive* found = round.driveAt(enclosure, deviceID);
-        if (!found) return kDark;
-        // Asked of every drive, so that any refresh ends the identifies whose time is up.
-        const bool mayShow = okToSetSafteLights(found, round);
-        return mayShow && (!drive || found == drive) ? lightsOf(*found) : kDark;
-    });
+    return writeSlots(
+        adapter, round,
+        [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) -> std::optional<Lights> {
+            VelkHardDrive* found = round.driveAt(enclosure, deviceID);
+            // A slot that holds a device in which no drive is found may hold the one
+            // that the controller did not place now, a failed one too: a refresh of
+            // all leaves it as it is rather than darken a fault.
+            if (!found && !drive && holdsUnplacedDrive(enclosure, deviceID, round)) {
+                return std::nullopt;
+            }
+            if (!found) return kDark;
+            // Asked of every drive, so that any refresh ends the identifies whose
+            // time is up.
+            const bool mayShow = okToSetSafteLights(found, round);
+            return mayShow && (!drive || found == drive) ? lightsOf(*found) : kDark;
+        });
 }
 
 Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* drive) {
@@ -115,10 +172,12 @@ Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* driv
 
 Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                        EnclosureRound& round) {
-    return writeSlots(adapter, round, [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) {
-        const bool holds = drive ? round.busIDOf(*drive) == deviceID &&
-                                       enclosure.getChannel() == drive->getChannel()
-                                 : round.driveAt(enclosure, deviceID) != nullptr;
-        return holds ? kNoError : kDark;
-    });
+    return writeSlots(
+        adapter, round,
+        [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) -> std::optional<Lights> {
+            const bool holds = drive ? round.busIDOf(*drive) == deviceID &&
+                                           enclosure.getChannel() == drive->getChannel()
+                                     : round.driveAt(enclosure, deviceID) != nullptr;
+            return holds ? kNoError : kDark;
+        });
 }

@@ -100,6 +100,40 @@ protected:
         }
     }
 
+    /// Identify on, then the drive goes to the next bay: its end, by identify off on a stale tree
+    /// or a fresh one or by the expiry, turns off the slot that it lit. SES-2 lights stay on until
+    /// they are turned off.
+    void expectTheLitSlotTurnedOff() {
+        Disk &first = *disks[0], &second = *disks[1];
+        const struct {
+            const char* why;
+            bool rebuilds;
+            bool expires;
+        } cases[] = {
+            {"off on the old tree", false, false},
+            {"off on a new tree", true, false},
+            {"expired", false, true},
+        };
+        for (const auto& c : cases) {
+            if (c.expires && kind_ == Kind::SES2) continue;
+            SCOPED_TRACE(c.why);
+            build();
+            ASSERT_THAT(lib.identifyDevice(addrOf(first), kOn), IsSuccess());
+            ASSERT_EQ(litSlots(), (std::set<int>{0}));
+            controller.tradeSlots(first, second);
+            if (c.rebuilds) build();
+
+            if (c.expires) {
+                sandbox::advanceClock(901s);
+                poll();
+            } else {
+                EXPECT_THAT(lib.identifyDevice(addrOf(first), kOff), IsSuccess());
+            }
+            EXPECT_THAT(litSlots(), IsEmpty());
+            controller.tradeSlots(first, second);
+        }
+    }
+
     std::vector<Disk*> disks = controller.addDisks(4);
     SesEnclosure* shelf = nullptr;
     SafteEnclosure* safte = nullptr;
@@ -107,6 +141,21 @@ protected:
 private:
     Kind kind_ = Kind::SES2;
 };
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSES2SlotItLitWhereverTheDriveWent) {
+    use(Kind::SES2);
+    expectTheLitSlotTurnedOff();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSESSlotItLitWhereverTheDriveWent) {
+    use(Kind::SES);
+    expectTheLitSlotTurnedOff();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSafteSlotItLitWhereverTheDriveWent) {
+    use(Kind::Safte);
+    expectTheLitSlotTurnedOff();
+}
 
 TEST_F(MovedDrives, IdentifyLightsTheSES2SlotThatHoldsTheDriveNow) {
     use(Kind::SES2);
@@ -123,9 +172,36 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
-// Each port of these controllers is wired to one slot, so a drive that goes to another port goes
-// to its slot. The controller's list of devices gives the ports, once for all the members.
-TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+// An enclosure whose page of addresses comes back empty places no drive, SATA or SAS.
+TEST_F(MovedDrives, IdentifyLightsNothingWhereTheAddressesComeBackEmpty) {
+    for (const Interface interface : {Interface::Sas, Interface::SataOnSas}) {
+        SCOPED_TRACE(static_cast<int>(interface));
+        controller.interface = interface;
+        if (!shelf) shelf = &controller.addSes({disks[0], disks[1], disks[2]});
+        build();
+        controller.alter({Op::ReceiveDiagnostic},
+                         [](const Request&, Reply& reply) { reply.data.clear(); });
+        EXPECT_NE(lib.identifyDevice(addrOf(*disks[0]), kOn).getReturn(), 0);
+        EXPECT_THAT(controller.writes(), IsEmpty());
+        controller.clearFaults();
+    }
+}
+
+// A reply that carries no ID tells nothing, least of all ID 0, which names another drive here.
+TEST_F(MovedDrives, IdentifyLightsNothingWhereTheIDComesBackEmpty) {
+    disks[0]->id = 1;
+    disks[1]->id = 0;
+    use(Kind::Safte);
+    controller.alter({Op::TrueId}, [](const Request&, Reply& reply) { reply.data.clear(); });
+
+    EXPECT_NE(lib.identifyDevice(addrOf(*disks[0]), kOn).getReturn(), 0);
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_THAT(controller.writes(), IsEmpty());
+}
+
+// An enclosure reports the address that the controller gave each SATA drive in the slot that
+// holds it, so the drive is found there wherever it is cabled, and nothing else is asked.
+TEST_F(MovedDrives, IdentifyLightsTheSlotThatReportsTheSataDrivesAddressNow) {
     controller.interface = Interface::SataOnSas;
     const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
     use(Kind::SES2);
@@ -140,12 +216,79 @@ TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
     controller.clearLog();
     EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
     EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    EXPECT_THAT(opsOf(controller.log),
+                ElementsAre(Op::ReceiveDiagnostic, Op::SendDiagnostic, Op::SendDiagnostic));
+}
+
+// Where the enclosure reports no addresses, each port is wired to one slot, so a drive that goes
+// to another port goes to its slot. The controller's list of devices gives the ports, once for all
+// the members, and with its addresses, so that no true ID is asked.
+TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
+    controller.interface = Interface::SataOnSas;
+    const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
+    shelf = &controller.addSes({disks[0], disks[1], disks[2]});
+    for (auto& slot : shelf->groups.front().elements) slot.sas = false;
+    build();
+    const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
+    controller.tradePlaces(*disks[0], *disks[1]);
+    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
+
+    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
     EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
     EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
 
     controller.fail({Op::DeviceList});
     EXPECT_THAT(lib.identifyDevice(drive, kOn), HasCode(-2)) << "its port is not known";
     EXPECT_THAT(litSlots(), IsEmpty());
+}
+
+// A shelf wired to the high ports, found first, does not take a low port for one of its slots; a
+// drive in no shelf lights nothing. Where the shelves report no addresses, the port cannot tell
+// which shelf is meant, and nothing is lit either.
+TEST_F(MovedDrives, IdentifyLightsTheSataDriveInTheShelfThatItsPortIsWiredTo) {
+    controller.interface = Interface::SataOnSas;
+    const auto high = controller.addDisks(2);
+    SesEnclosure& highShelf = controller.addSes({high[0], high[1]});
+    shelf = &controller.addSes({disks[0], disks[1]});
+    build();
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[1]), kOn), IsSuccess());
+    EXPECT_THAT(shelf->identifiedSlots(), ElementsAre(1));
+    EXPECT_THAT(highShelf.identifiedSlots(), IsEmpty());
+    EXPECT_THAT(lib.identifyDevice(addrOf(*high[1]), kOn), IsSuccess());
+    EXPECT_THAT(highShelf.identifiedSlots(), ElementsAre(1));
+
+    controller.clearLog();
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[3]), kOn), HasCode(-2)) << "in no shelf";
+    EXPECT_THAT(controller.writes(), IsEmpty());
+
+    for (SesEnclosure* each : {&highShelf, shelf}) {
+        for (auto& slot : each->groups.front().elements) slot.sas = false;
+    }
+    build();
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), HasCode(-2));
+    EXPECT_THAT(controller.writes(), IsEmpty());
+}
+
+// Two channels may give drives the same ID; their addresses tell them apart.
+TEST_F(MovedDrives, IdentifyTellsApartSataDrivesOfTwoChannelsWithOneID) {
+    controller.interface = Interface::SataOnSas;
+    Disk& other = controller.addDisk({.channel = 1, .id = 0, .port = 3});
+    shelf = &controller.addSes({disks[0], disks[1], disks[2], &other});
+    build();
+    ASSERT_EQ(disks[0]->id, other.id);
+
+    EXPECT_THAT(lib.identifyDevice(addrOf(other), kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(3));
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(0, 3));
 }
 
 // Each enclosure is read once for all the members, not once for each.
@@ -203,6 +346,97 @@ TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) {
     EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
 }
 
+// After a pass put the spare in, the failed member's path names the spare: each drive is still
+// found by what it is, so the failed one keeps its fault light and identify lights its own slot.
+TEST_F(MovedDrives, EachLightStaysWithItsDriveAfterThePollPutASpareIn) {
+    const sim::Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]});
+    controller.makeSpare(*disks[2]);
+    controller.failDisk(*disks[1]);
+    use(Kind::Safte);
+    poll();
+    ASSERT_EQ(mirror.members[1].disk, disks[2]);
+
+    sandbox::advanceClock(15s);
+    poll();
+    const Bytes member{0x01, 0, 0}, failed{0x02, 0, 0}, rebuilding{0x05, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(member, failed, rebuilding));
+
+    const Addr failedDrive = addrOf(*disks[1]);
+    EXPECT_THAT(lib.identifyDevice(failedDrive, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(failedDrive, kOff), IsSuccess());
+    EXPECT_THAT(litSlots(), IsEmpty());
+    EXPECT_EQ(safte->lights[1], failed);
+
+    // Serial numbers that come back empty prove nothing: the failed drive's slot stays as it is.
+    controller.alter({Op::Vpd}, [](const Request&, Reply& reply) { reply.data.clear(); });
+    sandbox::advanceClock(15s);
+    poll();
+    EXPECT_THAT(safte->lights, ElementsAre(member, failed, rebuilding));
+    EXPECT_NE(lib.identifyDevice(failedDrive, kOn).getReturn(), 0);
+    EXPECT_THAT(litSlots(), IsEmpty());
+}
+
+// A host that built before the loss and only polls: the pass puts the spare in on the old tree,
+// where the lost member's path names the spare from then on.
+TEST_F(MovedDrives, AHostThatOnlyPollsLightsEachDriveInItsOwnSlot) {
+    const sim::Array& mirror = controller.addArray(Level::Raid1, {disks[0], disks[1]});
+    controller.makeSpare(*disks[2]);
+    use(Kind::Safte);
+    const Addr lost = addrOf(*disks[1]);
+    controller.failDisk(*disks[1]);
+    poll();
+    ASSERT_EQ(mirror.members[1].disk, disks[2]);
+
+    sandbox::advanceClock(15s);
+    poll();
+    EXPECT_EQ(safte->lights[2], (Bytes{0x05, 0, 0})) << "the spare, rebuilding";
+    EXPECT_THAT(lib.identifyDevice(lost, kOn), IsSuccess());
+    EXPECT_THAT(litSlots(), ElementsAre(1));
+    EXPECT_THAT(lib.identifyDevice(lost, kOff), IsSuccess());
+    EXPECT_THAT(litSlots(), IsEmpty());
+}
+
+// While a drive's ID cannot be had, each pass leaves its slot as it is, a fault too, where an
+// enclosure writes all slots at once. A slot that is empty now is still darkened.
+TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePlaced) {
+    controller.failDisk(*disks[0]);
+    use(Kind::Safte);
+    poll();
+    const Bytes fault{0x02, 0, 0}, ready{0x81, 0, 0}, dark{0, 0, 0};
+    ASSERT_THAT(safte->lights, ElementsAre(fault, ready, ready));
+
+    const Path unit = disks[0]->path();
+    controller.fail(
+        {.op = Op::TrueId, .where = [=](const Request& r) { return loadPath(r.data, 0) == unit; }});
+    controller.pull(*disks[1]);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        sandbox::advanceClock(901s);
+        poll();
+        EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
+    }
+
+    controller.fail({Op::ReadBuffer});
+    controller.clearLog();
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(controller.requests(Op::WriteBuffer), IsEmpty()) << "the lights are not known";
+}
+
+// A drive that tells no serial number is known by its unit, which the controller moves with it.
+TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithADriveWithoutASerialNumber) {
+    for (Disk* disk : disks) disk->vpdPages = {0x00};
+    use(Kind::Safte);
+    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+    controller.tradePlaces(*disks[0], *disks[1]);
+    build();
+
+    poll();
+    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
+    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+}
+
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {
     controller.failDisk(*disks[0]);
     use(Kind::SES);
@@ -220,26 +454,31 @@ TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) 
 // not place now, a failed one too: a pass leaves its light as it was, rather than darken a fault.
 // A slot that is empty now is still darkened.
 TEST_F(MovedDrives, TheHousekeepingLeavesTheSESLightAloneWhereADriveCannotBePlaced) {
+    // A record of the device list, after its header, holds the device's address here.
+    const auto addressOfRecord = [](std::size_t record) { return be64(4 + 32 * record + 24); };
     controller.failDisk(*disks[0]);
     use(Kind::SES);
     poll();
     const Bytes fault = shelf->slot(0).control, asFailed = shelf->slot(0).arrayControl;
     ASSERT_EQ(fault, (Bytes{0x80, 0, 0, 0x20}));
+    EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty()) << "the device list places them";
 
     sandbox::advanceClock(901s);
     controller.pull(*disks[1]);
-    controller.fail({.op = Op::TrueId, .nth = 1});
+    controller.alter({Op::DeviceList},
+                     [&](const Request&, Reply& reply) { put(reply.data, addressOfRecord(0), 0); });
     poll();
 
     EXPECT_EQ(shelf->slot(0).control, fault);
     EXPECT_EQ(shelf->slot(1).arrayControl, (Bytes{0x80, 0, 0, 0})) << "empty now";
     EXPECT_EQ(shelf->slot(2).arrayControl, (Bytes{0x80, 0x80, 0, 0}));
 
-    // Two that claim one ID cannot be told apart: neither's state is shown for the other.
+    // Two that give one address cannot be told apart: neither's state is shown for the other.
     sandbox::advanceClock(901s);
     controller.clearFaults();
-    controller.alter({.op = Op::TrueId, .nth = 3},
-                     [](const Request&, Reply& reply) { reply.data.at(kStoredPathSize) = 0; });
+    controller.alter({Op::DeviceList}, [&](const Request&, Reply& reply) {
+        put(reply.data, addressOfRecord(1), disks[0]->sasAddress);
+    });
     poll();
     EXPECT_EQ(shelf->slot(0).control, fault);
     EXPECT_EQ(shelf->slot(0).arrayControl, asFailed);

@@ -95,6 +95,45 @@ TEST_F(Housekeeping, PutsASpareToWorkOnceNoTaskRuns) {
     EXPECT_EQ(mirror.status(), sim::ArrayStatus::Optimal);
 }
 
+// A host that builds once and then only polls must still have its arrays protected: the pass goes
+// by what the controller reports now, and asks only while there is a spare.
+TEST_F(Housekeeping, PutsASpareToWorkForAHostThatOnlyPolls) {
+    const struct {
+        const char* why;
+        bool dedicated;
+        bool pulled;
+    } cases[] = {
+        {"global spare, member failed", false, false},
+        {"global spare, member pulled", false, true},
+        {"dedicated spare, member failed", true, false},
+        {"dedicated spare, member pulled", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        advanceClock(controller.taskDuration);  // the last case's rebuild ends
+        const auto drives = controller.addDisks(3);
+        sim::Array& array = controller.addArray(sim::Level::Raid1, {drives[0], drives[1]});
+        controller.makeSpare(*drives[2], c.dedicated ? &array : nullptr);
+        rebuild();
+        runPass();
+        EXPECT_THAT(controller.writes(), IsEmpty()) << "nothing is degraded";
+
+        c.pulled ? controller.pull(*drives[1]) : controller.failDisk(*drives[1]);
+        runPass();
+        EXPECT_EQ(array.members[1].disk, drives[2]);
+        EXPECT_TRUE(array.task) << "rebuilding";
+    }
+}
+
+TEST_F(Housekeeping, AsksForNothingMoreWithoutASpare) {
+    runPass();
+    const std::vector<Op> idle = opsOf(controller.log);
+    controller.failDisk(*disks[1]);
+    runPass();
+    EXPECT_EQ(opsOf(controller.log), idle);
+    EXPECT_THAT(idle, Not(Contains(Op::Configuration)));
+}
+
 TEST_F(Housekeeping, LeavesTheSparesToAControllerThatRebuildsByItself) {
     controller.capabilities.autoRebuild = true;
     loseMember();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "tests/velk/spares/SpareTest.h"
@@ -30,13 +31,14 @@ TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
     falsify(Op::ArrayMetadata, {{kSpareFlag, "01"}, {kCheckpoint, "01 02 03 04  05 06 07 08"}});
     ASSERT_THAT(adapter().activateSpares(), IsSuccess());
 
-    // The spare, the array and the member that stays are confirmed first.
-    ASSERT_THAT(requests(),
-                ElementsAre("ArrayMetadata { 0 0 192 }", "Configuration { 0 0 }", "TrueId { 0 0 }",
-                            "TrueId { 0 0 }", "ReadMetadata { 0 0 0 0 0 }",
-                            "ChangeDrive { 0 0 192 1 }", "WriteMetadata { 0 0 0 0 0 }",
-                            "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
-    EXPECT_EQ(controller.log[5].data,
+    // The list of units tells which array is degraded now. The spare, the array and the member
+    // that stays are confirmed before anything is written, and the spare by its own record too.
+    ASSERT_THAT(requests(), ElementsAre("Configuration { 0 0 }", "ArrayMetadata { 0 0 192 }",
+                                        "Configuration { 0 0 }", "TrueId { 0 0 }", "TrueId { 0 0 }",
+                                        "ReadMetadata { 0 0 0 0 0 }", "ReadMetadata { 0 0 0 0 2 }",
+                                        "ChangeDrive { 0 0 192 1 }", "WriteMetadata { 0 0 0 0 0 }",
+                                        "WriteMetadata { 0 0 0 0 2 }", "Rebuild { 0 0 192 1 }"));
+    EXPECT_EQ(controller.log[7].data,
               patched(sim::Bytes(60), {{0, "03 00 00 00  00 00 03"}, {56, "FF FF 1E 00"}}));
     EXPECT_EQ(disks[0]->metadata, after);
     EXPECT_EQ(spare.metadata, patched(after, {{kMemberIndex, "01"}}));
@@ -54,7 +56,7 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
     controller.makeSpare(*disks[4], &mirror);
     rebuild();
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());
-    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }")) << "nothing is degraded";
 
     for (const sim::Disk* successor : {disks[4], disks[3], disks[3]}) {
         controller.failDisk(*mirror.members[0].disk);
@@ -62,7 +64,7 @@ TEST_F(SpareActivation, TakesItsOwnSpareThenAGlobalOneButNeverAnothers) {
         EXPECT_THAT(adapter().activateSpares(), IsSuccess());
         EXPECT_EQ(mirror.members[0].disk, successor);
     }
-    EXPECT_THAT(requests(), IsEmpty());
+    EXPECT_THAT(requests(), ElementsAre("Configuration { 0 0 }"));
 }
 
 // The extent is placed after the blocks reserved at the start, none here, and the controller keeps
@@ -171,6 +173,36 @@ TEST_F(SpareActivation, RefusesWithoutWriting) {
     EXPECT_THAT(activate(spare, mirror), IsRefusal(14));
     EXPECT_THAT(adapter().activateSpares(), IsSuccess());
     EXPECT_THAT(written(), IsEmpty());
+}
+
+// What the spare's port reaches must hold this spare's record, or the activation would write the
+// array's record over another drive's.
+TEST_F(SpareActivation, RefusesASpareWhoseOwnRecordIsNotThisSparesWithoutWriting) {
+    controller.makeSpare(spare);
+    controller.pull(*disks[1]);
+    rebuild();
+    const auto isSpares = [&](const sim::Request& request) { return request.device == &spare; };
+    const struct {
+        const char* why;
+        std::function<void(const sim::Request&, sim::Reply&)> edit;
+    } cases[] = {
+        {"no data", [](const sim::Request&, sim::Reply& reply) { reply.data.clear(); }},
+        {"a dedicated spare's",
+         [](const sim::Request&, sim::Reply& reply) {
+             reply.data = patched(reply.data, {{kArrayID, "44 33 22 11"}});
+         }},
+        {"no spare's",
+         [](const sim::Request&, sim::Reply& reply) {
+             reply.data = patched(reply.data, {{kSpareFlag, "00"}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        controller.alter({.op = Op::ReadMetadata, .where = isSpares}, c.edit);
+        EXPECT_THAT(activate(spare, mirror), IsRefusal(6));
+        EXPECT_THAT(written(), IsEmpty());
+        controller.clearFaults();
+    }
 }
 
 TEST_F(SpareActivation, RefusesAnArrayWhosePathLeavesNoRoomForAMember) {

@@ -770,6 +770,19 @@ const Operation kOperations[] = {
          return std::ranges::find(s.mirror.members, s.d[2], &Member::disk) !=
                 s.mirror.members.end();
      }},
+    // A host that built before the loss and only polls: the pass goes by what the controller
+    // reports now. An array made anew is not the tree's, and the stale poll leaves it to a host
+    // that has built again; the loss itself changes the storage, so that is no refusal to compare.
+    {"PollWhileAMemberFails", asItIs,
+     [](Sweep& s) {
+         s.controller.pull(*s.d[1]);
+         return s.poll();
+     },
+     dedicatedSpare, theMirror, 0, kAll & ~kSparePutIn & ~kTrade & ~kMadeAnew, Indices{}, kPolls,
+     [](const Sweep& s) {
+         return std::ranges::find(s.mirror.members, s.d[2], &Member::disk) !=
+                s.mirror.members.end();
+     }},
     // The firmware asks for an initialisation and a verify of the mirror.
     {"PollReactions",
      [](Sweep& s) {
