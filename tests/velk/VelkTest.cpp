@@ -1,5 +1,6 @@
 #include "tests/velk/VelkTest.h"
 
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,6 +17,12 @@ Node& required(RaidObject* object) {
 }
 
 }  // namespace
+
+void VelkTest::restartHost() {
+    std::destroy_at(&lib);
+    std::construct_at(&lib);
+    document = Element();
+}
 
 const Element& VelkTest::rebuild() {
     char* text = nullptr;

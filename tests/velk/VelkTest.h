@@ -45,6 +45,10 @@ protected:
     Element elementOf(const sim::Array& array) const { return logicalDriveAt(array.path()); }
     Element elementOfSingle(const sim::Disk& disk) const { return logicalDriveAt(disk.path()); }
 
+    /// As a host that died and was started again: the library object and its tree are replaced
+    /// by a new one, which has built nothing yet.
+    void restartHost();
+
     /// These die with the next rebuild().
     VelkAdapter& adapter(unsigned long index = 0) const;
     VelkHardDrive& objectOf(const sim::Disk& disk) const;

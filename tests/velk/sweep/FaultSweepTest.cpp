@@ -262,8 +262,10 @@ void FaultSweep::sweepAftermath(std::uint32_t nth, Aftermath kind, const Meant& 
         expectNoBlockLeft(was.blocked);
     }
 
-    // The next call, on a new build, does what is still to do.
+    // The next call, on a new build, does what is still to do: a host that died does so from a
+    // new library object.
     controller.clearFaults();
+    if (kind == Aftermath::HostDies) restartHost();
     rebuild();
     deleteSparesOfNoArray();
     if (meant.repeated || !meant.done(*this)) {
