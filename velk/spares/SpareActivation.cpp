@@ -9,6 +9,7 @@
 #include "transport/config/ZyrControllerConfig.h"
 #include "transport/config/ZyrDeviceConfigPage.h"
 #include "transport/drives/ZyrChangeDrive.h"
+#include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
@@ -218,7 +219,14 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
 
     const _ChangeDriveBlock change{
         .path = logicalPath_, .firstBlock = extent->firstBlock, .lastBlock = extent->lastBlock};
-    if (Ret ret = ZyrChangeDrive(getAdapterID(), *memberPath).send(change); failed(ret)) return ret;
+    // An answer that was lost may follow a spare that the controller has put in the member's
+    // place: it then no longer lists the drive as a spare, and the activation goes on, as the
+    // members must learn of it and the rebuild be started.
+    if (Ret ret = ZyrChangeDrive(getAdapterID(), *memberPath).send(change);
+        failed(ret) &&
+        Aftermath(controller()).hasSpareAt(logicalPath_, arrayUniqueID_).value_or(true)) {
+        return ret;
+    }
     // This tree may serve another pass, which must not give the drive to a second array.
     updateState(EnumPhysicalDeviceState::Rebuilding);
 

@@ -273,4 +273,20 @@ TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
     }
 }
 
+// The controller may have put the spare in although the answer never came: the members must learn
+// of it and the rebuild be started, or the array would stay degraded with its spare used up.
+TEST_F(SpareActivation, GoesOnWhereTheControllerPutTheSpareInThoughItsAnswerWasLost) {
+    sim::Array& array = addMirror();
+    sim::Disk& disk = controller.addDisk();
+    controller.makeSpare(disk);
+    controller.pull(*array.members[0].disk);
+    startAfresh();
+    controller.lose({.op = Op::ChangeDrive});
+
+    EXPECT_THAT(activate(disk, array), IsSuccess());
+    EXPECT_EQ(array.members[0].disk, &disk);
+    EXPECT_TRUE(array.task) << "rebuilding";
+    EXPECT_EQ(disk.metadata, patched(array.members[1].disk->metadata, {{kMemberIndex, "00"}}));
+}
+
 }  // namespace
