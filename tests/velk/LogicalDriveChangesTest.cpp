@@ -142,6 +142,19 @@ TEST_F(LogicalDriveChanges, ARenameChangesOnlyTheAliasOfItsSpareAndItsMembers) {
     EXPECT_EQ(nameInTree(), "Twenty character");
 }
 
+// The controller lists the spare, but the record at its port is not the spare's: a host that died
+// left it blank, or it is another array's. Renaming it would write over what it is.
+TEST_F(LogicalDriveChanges, ARenameLeavesASpareWhoseRecordIsNotItsOwnAlone) {
+    const Bytes stripesMember = d[4]->metadata;
+    for (const Bytes& held : {Bytes(d[2]->metadata.size()), stripesMember}) {
+        d[2]->metadata = held;
+        rebuild();
+        EXPECT_THAT(rename("New"), IsSuccess());
+        EXPECT_EQ(d[2]->metadata, held);
+        EXPECT_THAT(written(), ElementsAre(Block, WriteMetadata, WriteMetadata, Unblock));
+    }
+}
+
 TEST_F(LogicalDriveChanges, ARenameIsRefusedWhileATaskRuns) {
     controller.startTask(mirror, TaskKind::Verify);
     EXPECT_THAT(rename("New"), IsRefusal(10));

@@ -35,11 +35,17 @@ struct Renaming {
     Ret write;  ///< Success if the read failed, since nothing is written then.
 };
 
-Renaming renameRecord(const VelkHardDrive& drive, const char* name) {
-    ZyrMetaData record = drive.controller().blankMetaData();
-    if (Ret ret = drive.readMetaData(record); failed(ret)) return {ret, Ret()};
+// The controller's list proves that a spare stands by at the drive's path, not that the record
+// there is the spare's: one that is not, as a host that died or an answer without data may leave
+// it, is left alone.
+Renaming renameSpareRecord(const VelkHardDrive& spare, const char* name) {
+    ZyrMetaData record = spare.controller().blankMetaData();
+    if (Ret ret = spare.readMetaData(record); failed(ret)) return {ret, Ret()};
+    if (!isSpareRecord(record) || record.getSD_ArrayId() != spare.getArrayUniqueID()) {
+        return {badParameter(Refusal::NotThisSpare), Ret()};
+    }
     record.setSD_Alias(name);
-    return {Ret(), writeRecord(drive, record)};
+    return {Ret(), writeRecord(spare, record)};
 }
 
 std::vector<const VelkHardDrive*> dedicatedSpares(const VelkBasicLogicalDrive& array) {
@@ -52,10 +58,11 @@ std::vector<const VelkHardDrive*> dedicatedSpares(const VelkBasicLogicalDrive& a
     return spares;
 }
 
-// Passes over a spare that cannot be read, and stops at one that cannot be written.
+// Passes over a spare that cannot be read or whose record is not its own, and stops at one that
+// cannot be written.
 Ret renameSpares(const std::vector<const VelkHardDrive*>& spares, const char* name) {
     for (const VelkHardDrive* spare : spares) {
-        if (Ret ret = renameRecord(*spare, name).write; failed(ret)) return ret;
+        if (Ret ret = renameSpareRecord(*spare, name).write; failed(ret)) return ret;
     }
     return Ret();
 }
