@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
     printRatio("time per drive, 128 drives on a controller against 16", perDrive(kOne128),
                perDrive(kOne16), 1.3);
     printRatio("event poll, full store, nothing new, against its replayed calls",
-               time("getEvents/nothing new"), time("replayed getEvents/nothing new"), 2);
+               time("getEvents/nothing new"), time("replayed getEvents/nothing new"), 1.1);
     for (const int threads : kHeapThreads) {
         const std::string suffix = "/threads:" + std::to_string(threads);
         printRatio(("64-byte new and delete, " + std::to_string(threads) +

@@ -183,10 +183,6 @@ StorePath inFolder(Place place, const char* sharedPath) {
     return path;
 }
 
-StorePath fileOf(Place place, const char* sharedPath) {
-    return place == Place::Shared ? StorePath(sharedPath) : inFolder(place, sharedPath);
-}
-
 /// Null when `folder` is a folder of this user that nobody else may enter; otherwise why not.
 const char* distrustOfFolder(const char* folder) {
     struct stat status;
@@ -229,9 +225,9 @@ const char* claimFolder(Place place) {
 
 /// Whether another process has moved the history to `place`: its folder holds the store's file,
 /// and can be trusted. Makes nothing, and asks one question where nothing has moved.
-bool holdsHistory(Place place, const char* sharedPath) {
+bool holdsHistory(Place place, const char* file) {
     struct stat status;
-    if (lstat(inFolder(place, sharedPath).c_str(), &status) != 0) return false;
+    if (lstat(file, &status) != 0) return false;
     const FolderPath folder = folderOf(place);
     if (place == Place::SafeFolder && distrustOfParent(folder.c_str())) return false;
     return distrustOfFolder(folder.c_str()) == nullptr;
@@ -277,9 +273,23 @@ ShMem::ShMem(EnumAdapterType type, const char* suffix) : locker_(type, suffix) {
     std::snprintf(name, sizeof name, "MebraShMem-%d%s", codeOf(type), suffix ? suffix : "");
     std::snprintf(path, sizeof path, "/var/lock/%s", name);
     path_ = path;
+    inOwnFolder_ = inFolder(Place::OwnFolder, path_.c_str());
+    inSafeFolder_ = inFolder(Place::SafeFolder, path_.c_str());
 }
 
-ShMem::ShMem(const char* path) : path_(path), locker_(EnumAdapterType::Velk, nullptr) {}
+ShMem::ShMem(const char* path)
+    : path_(path),
+      inOwnFolder_(inFolder(Place::OwnFolder, path)),
+      inSafeFolder_(inFolder(Place::SafeFolder, path)),
+      locker_(EnumAdapterType::Velk, nullptr) {}
+
+const FixedText<ShMem::kPathSize>& ShMem::fileAt(Place place) const {
+    switch (place) {
+        case Place::OwnFolder: return inOwnFolder_;
+        case Place::SafeFolder: return inSafeFolder_;
+        default: return path_;
+    }
+}
 
 std::int32_t ShMem::getRecordCount() {
     _readFile();
@@ -322,7 +332,7 @@ void ShMem::_readFile() {
             count_ = Refuges::instance().read(path_.c_str(), records_.get());
             return startFromNewest();
         }
-        const StorePath file = fileOf(place, path_.c_str());
+        const StorePath& file = fileAt(place);
         const char* why = place == Place::Shared ? nullptr : claimFolder(place);
         if (!why) why = readFrom(file.c_str());
         if (!why) return place == Place::Shared ? noteNewest() : startFromNewest();
@@ -337,7 +347,7 @@ ShMem::Place ShMem::follow() {
     const Place place = refuges.placeOf(path_.c_str(), kCapacity);
     for (const Place farther : {Place::SafeFolder, Place::OwnFolder}) {
         if (farther <= place) break;
-        if (holdsHistory(farther, path_.c_str())) {
+        if (holdsHistory(farther, fileAt(farther).c_str())) {
             refuges.follow(path_.c_str(), farther);
             return farther;
         }
@@ -392,7 +402,7 @@ void ShMem::_writeFile() {
     for (;;) {
         const Place place = Refuges::instance().placeOf(path_.c_str(), kCapacity);
         if (place == Place::Process) return Refuges::instance().write(path_.c_str(), records);
-        const StorePath file = fileOf(place, path_.c_str());
+        const StorePath& file = fileAt(place);
         const char* why = place == Place::Shared ? nullptr : claimFolder(place);
         if (!why) why = writeStore(file.c_str(), records);
         if (!why) return place == Place::Shared ? noteNewest() : void();
@@ -406,9 +416,8 @@ void ShMem::leave(Place place, const char* file, const char* why) {
     const std::span<const GenericRecord> records(records_.get(), count_);
     if (!Refuges::instance().leave(path_.c_str(), place, records)) return;
     const auto nextPlace = static_cast<Place>(static_cast<int>(place) + 1);
-    const StorePath next =
-        nextPlace == Place::Process ? "this process" : inFolder(nextPlace, path_.c_str());
+    const char* next = nextPlace == Place::Process ? "this process" : fileAt(nextPlace).c_str();
     MebraErrorPrintf(EnumMebraLibType::None, __FILE__, __LINE__,
                      "*** Untrusted Record Store: %s is %s; the history is kept in %s ***", file,
-                     why, next.c_str());
+                     why, next);
 }

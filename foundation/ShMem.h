@@ -61,10 +61,14 @@ private:
     void _writeFile();
     Place follow();
     void leave(Place place, const char* file, const char* why);
+    /// Where the history of this store lies at `place`, but for the process.
+    const FixedText<kPathSize>& fileAt(Place place) const;
     void noteNewest() const;
     void startFromNewest();
 
     FixedText<kPathSize> path_;
+    /// Named once, since every read asks whether the history has moved there.
+    FixedText<kPathSize> inOwnFolder_, inSafeFolder_;
     UnixLocker locker_;  ///< Never taken: the scope around us holds the same semaphore.
     std::unique_ptr<GenericRecord[]> records_;  ///< Null until there is a record to hold.
     std::int32_t count_ = 0;
