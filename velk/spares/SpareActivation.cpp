@@ -148,7 +148,9 @@ void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacanc
     record.setSD_CheckpointLba(0);
     record.setSD_VerifyDate(0);
     record.setSD_RecreateDate(now);
-    record.setSD_SpareCnt(0);
+    // Only the array's own spare leaves its slot: where a global spare stands in, the array's
+    // own, which could not be put in, still stands by and stays counted.
+    if (namesAnArray(spare)) record.setSD_SpareCnt(0);
 
     RecordEntry entry = spareEntry(spare);
     entry.state = ZyrStoredMember::kOutOfService;
