@@ -9,10 +9,10 @@
 // run and a crash or a hang ends only that case. The child checks what a host relies on after a
 // failure: the answer says so (unless the failure is one that the operation passes over), no
 // drive outside the operation was written, the library's objects and heap are as they were, its
-// locks are free, no host I/O stays blocked, and the tree can be built again: after a failed
-// build, just as it was. After a lost answer or a dead host, an answer of 0 means that it was done,
-// the retry ends in what was meant, no block is left, the controller and the drives' records
-// agree, and every unit can be deleted through the library.
+// locks are free, no host I/O stays blocked, the controller and the drives' records agree, and the
+// tree can be built again: after a failed build, just as it was. After a lost answer or a dead
+// host, an answer of 0 means that it was done, the retry ends in what was meant, no block is left,
+// the controller and the drives' records agree, and every unit can be deleted through the library.
 
 #include <cstdio>
 #include <map>
@@ -232,6 +232,7 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
             ? (failed.device ? static_cast<const void*>(failed.device) : failed.array)
             : nullptr;
     expectNoBlockLeft(was.blocked, kept);
+    expectRecordsAgree();
     // Whatever the failure left half done, the tree can be built from it.
     if (!operation().builds) build();
     EXPECT_TRUE(noLeaks());
