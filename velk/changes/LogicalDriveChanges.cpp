@@ -35,15 +35,12 @@ struct Renaming {
     Ret write;  ///< Success if the read failed, since nothing is written then.
 };
 
-// The controller's list proves that a spare stands by at the drive's path, not that the record
-// there is the spare's: one that is not, as a host that died or an answer without data may leave
-// it, is left alone.
+// A record at the spare's port that is not its own, as a host that died or an answer without data
+// may leave it, is left alone.
 Renaming renameSpareRecord(const VelkHardDrive& spare, const char* name) {
     ZyrMetaData record = spare.controller().blankMetaData();
     if (Ret ret = spare.readMetaData(record); failed(ret)) return {ret, Ret()};
-    if (!isSpareRecord(record) || record.getSD_ArrayId() != spare.getArrayUniqueID()) {
-        return {badParameter(Refusal::NotThisSpare), Ret()};
-    }
+    if (!isOwnRecord(record, spare)) return {badParameter(Refusal::NotThisSpare), Ret()};
     record.setSD_Alias(name);
     return {Ret(), writeRecord(spare, record)};
 }

@@ -86,9 +86,7 @@ Ret findVacancy(ArrayRecord& record, Vacancy& vacancy) {
 Ret checkOwnRecord(const VelkHardDrive& spare) {
     ZyrMetaData record = spare.controller().blankMetaData();
     if (Ret ret = spare.readMetaData(record); failed(ret)) return ret;
-    const bool isThisSpare =
-        isSpareRecord(record) && record.getSD_ArrayId() == spare.getArrayUniqueID();
-    return isThisSpare ? Ret() : badParameter(Refusal::DriveInUse);
+    return isOwnRecord(record, spare) ? Ret() : badParameter(Refusal::DriveInUse);
 }
 
 // As creation places an extent: after the sectors reserved at the start, which hold the drive's
