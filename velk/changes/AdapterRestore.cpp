@@ -226,9 +226,9 @@ Ret confirmDrives(DriveClaims& claims, const Records& records,
     return claims.confirmation.check();
 }
 
-// A record that an earlier run wrote back, and that the controller has not taken in yet, can look
-// like a claim: the record of a spare while the controller lists a spare of that kind. Such a drive
-// is written nothing, and so needs no confirmation.
+// A record that an earlier run wrote back, and that the controller has taken in since the build,
+// makes a unit of a drive that the tree still shows free. Such a drive is written nothing, and so
+// needs no confirmation.
 Drives holdingTheirRecords(const Records& records, const std::vector<VelkHardDrive*>& drives) {
     Drives holding;
     for (const SnapshotRecord& saved : records) {
