@@ -122,6 +122,17 @@ Ret rebuildTheSpareOrActivate(Sweep& s) {
 
 bool mirrorAndSpareGone(const Sweep& s) { return !s.mirror.exists && s.d[2]->role == Role::Free; }
 
+/// A drive restore writes the records back, which the controller takes in at its next rescan.
+bool recordsBack(const Sweep& s) {
+    const auto holds = [](const Disk* disk, std::uint32_t id, bool isSpare) {
+        return get(disk->metadata, le32(kArrayID)) == id &&
+               (disk->metadata[kSpareFlag] != 0) == isSpare;
+    };
+    return holds(s.d[0], s.mirror.id(), false) && holds(s.d[1], s.mirror.id(), false) &&
+           holds(s.d[2], s.mirror.id(), true) && holds(s.d[7], kAnyArray, true) &&
+           holds(s.d[9], s.other.id(), false) && holds(s.d[10], s.other.id(), false);
+}
+
 const std::map<std::string_view, Meant> kMeant = {
     {"CreateRaid0", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
     {"CreateRaid1", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
@@ -157,6 +168,7 @@ const std::map<std::string_view, Meant> kMeant = {
     {"Bootable", {[](const Sweep& s) { return s.mirror.bootable; }}},
     {"DriveCache", {[](const Sweep& s) { return s.d[3]->writeCache; }}},
     {"RestoreArrays", {arraysAndGlobalSpareBack, true, pathsOfRestored}},
+    {"RestoreDrivesOntoFreeDrives", {recordsBack, true}},
     {"RestoreArraysWithSpare",
      {[](const Sweep& s) {
           const sim::Array* mirror = arrayNamed(s, "Data");
