@@ -289,7 +289,8 @@ TEST_F(LogicalDriveChanges, AFailedDeletionUnblocksAndKeepsTheID) {
         {Block, {Block, Unblock}},
         {SetCache, {Block, SetCache, Unblock}},
         {DeleteArray,
-         {Block, SetCache, WriteMetadata, Write, WriteMetadata, Write, DeleteArray, Unblock}},
+         {Block, SetCache, WriteMetadata, Write, WriteMetadata, Write, DeleteArray, WriteMetadata,
+          WriteMetadata, Unblock}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -299,6 +300,36 @@ TEST_F(LogicalDriveChanges, AFailedDeletionUnblocksAndKeepsTheID) {
         EXPECT_EQ(written(), c.writes);
     }
     EXPECT_EQ(adapter().registerLogicalDrive({9, 9}), 2);
+}
+
+// The members' records were wiped before the deletion was sent: left so, the array that the
+// controller kept would not come back after its next start.
+TEST_F(LogicalDriveChanges, ADeletionThatTheControllerRefusedLeavesTheMembersTheirRecords) {
+    Disk& single = controller.addDisk();
+    controller.makeSingle(single);
+    rebuild();
+    const struct {
+        Op refused;
+        Addr addr;
+        Disks members;
+    } cases[] = {
+        {DeleteArray, addrOf(mirror), {d[0], d[1]}},
+        {ReleaseSingle, addrOfSingle(single), {&single}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        std::vector<Bytes> records;
+        for (const Disk* member : c.members) records.push_back(member->metadata);
+        controller.fail({c.refused});
+
+        EXPECT_THAT(lib.deleteLogicalDrive(c.addr), HasCode(-5));
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            EXPECT_EQ(c.members[i]->metadata, records[i]) << i;
+        }
+        controller.clearFaults();
+    }
+    EXPECT_TRUE(mirror.exists);
+    EXPECT_EQ(single.role, Role::Single);
 }
 
 TEST_F(LogicalDriveChanges, ATaskThatWillNotStopSavesTheArrayFromDeletion) {

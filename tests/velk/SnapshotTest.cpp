@@ -711,6 +711,20 @@ TEST_F(DriveSnapshot, PassesOverWhatTheControllerHasAgain) {
     EXPECT_EQ(restoreErrors(), "");
 }
 
+// A host that tries again without building has a tree that shows free the drives that the
+// controller has taken in since.
+TEST_F(DriveSnapshot, PassesOverWhatTheControllerTookInSinceTheBuild) {
+    ASSERT_THAT(restore(snapshot), IsSuccess());
+    ASSERT_THAT(lib.syncRescan(controllerAddr), IsSuccess());
+    ASSERT_TRUE(controller.findArray(get(records[0], le32(0x24))));
+    controller.clearLog();
+    EXPECT_THAT(lib.setControllerConfiguration(controllerAddr, EnumConfigurationSource::Snapshot,
+                                               Buffer(ByteView(snapshot))),
+                IsSuccess());
+    EXPECT_THAT(written(), IsEmpty());
+    EXPECT_EQ(restoreErrors(), "");
+}
+
 TEST_F(DriveSnapshot, ADriveThatDoesNotSayWhatItIsGoesBackOnlyWhereItHoldsItsRecord) {
     ASSERT_THAT(restore(snapshot), IsSuccess());
     rebuild();

@@ -226,9 +226,9 @@ Ret confirmDrives(DriveClaims& claims, const Records& records,
     return claims.confirmation.check();
 }
 
-// A record that an earlier run wrote back, and that the controller has not taken in yet, can look
-// like a claim: the record of a spare while the controller lists a spare of that kind. Such a drive
-// is written nothing, and so needs no confirmation.
+// A record that an earlier run wrote back, and that the controller has taken in since the build,
+// makes a unit of a drive that the tree still shows free. Such a drive is written nothing, and so
+// needs no confirmation.
 Drives holdingTheirRecords(const Records& records, const std::vector<VelkHardDrive*>& drives) {
     Drives holding;
     for (const SnapshotRecord& saved : records) {
@@ -338,9 +338,9 @@ std::string noMemberFor(std::size_t member, const RecordEntry& extent,
         interfaceType, extent.firstBlock, extent.firstBlock + extent.capacity - 1, member);
 }
 
-// The array that was saved, as far as the controller's record of it can tell. Unique IDs are drawn
-// from a generator that every host starts alike, so another host's array may well carry the same
-// one: it has another level, member count or stripe. A rename or a rebuild since changes none.
+// The array that was saved, as far as the controller's record of it can tell. A restore keeps the
+// unique IDs of its image, and drives move between controllers, so another array may well carry the
+// same one: it has another level, member count or stripe. A rename or a rebuild since changes none.
 bool isSameArray(const ZyrMetaData& present, const ZyrMetaData& saved) {
     return present.hasOwnSignature() && !present.getSH_SpareFlag() &&
            present.getSD_NumMembers() == saved.getSD_NumMembers() &&

@@ -133,6 +133,11 @@ std::size_t Confirmation::sparesFor(std::uint32_t arrayID) const {
     });
 }
 
+bool Confirmation::isDegraded(const VelkBasicLogicalDrive& logicalDrive) const {
+    const Unit* unit = unitAt(logicalDrive.getPath());
+    return unit && unit->uniqueID == logicalDrive.getUniqueID() && unit->status == Page::kDegraded;
+}
+
 void Confirmation::restoreRecords() const {
     for (const Claim& claim : claims_) {
         if (claim.record) writeRecord(*claim.drive, *claim.record);

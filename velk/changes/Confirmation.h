@@ -93,6 +93,9 @@ public:
     /// After check(): how many spares the controller lists now that stand by for `arrayID`, or
     /// with VelkHardDrive::kGlobalSpare for every array.
     std::size_t sparesFor(std::uint32_t arrayID) const;
+    /// After check(): whether the controller reports the logical drive degraded now, at its path
+    /// and with its unique ID, so that one made anew at that path is not taken for it.
+    bool isDegraded(const VelkBasicLogicalDrive& logicalDrive) const;
 
     /// Writes back every record that check() read, for a change that failed after writing records
     /// and before the controller took them. What cannot be written back stays as the change left

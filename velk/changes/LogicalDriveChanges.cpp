@@ -35,15 +35,12 @@ struct Renaming {
     Ret write;  ///< Success if the read failed, since nothing is written then.
 };
 
-// The controller's list proves that a spare stands by at the drive's path, not that the record
-// there is the spare's: one that is not, as a host that died or an answer without data may leave
-// it, is left alone.
+// A record at the spare's port that is not its own, as a host that died or an answer without data
+// may leave it, is left alone.
 Renaming renameSpareRecord(const VelkHardDrive& spare, const char* name) {
     ZyrMetaData record = spare.controller().blankMetaData();
     if (Ret ret = spare.readMetaData(record); failed(ret)) return {ret, Ret()};
-    if (!isSpareRecord(record) || record.getSD_ArrayId() != spare.getArrayUniqueID()) {
-        return {badParameter(Refusal::NotThisSpare), Ret()};
-    }
+    if (!isOwnRecord(record, spare)) return {badParameter(Refusal::NotThisSpare), Ret()};
     record.setSD_Alias(name);
     return {Ret(), writeRecord(spare, record)};
 }
@@ -209,14 +206,12 @@ Ret freeSpares(const VelkBasicLogicalDrive& array, const std::vector<const VelkH
 
 constexpr const char* kChange = "deletion of a logical drive";
 
-/// Whether the controller has given the logical drive up, after its deletion's answer failed.
-bool isGone(VelkBasicLogicalDrive& logicalDrive) {
+/// Whether the controller still has the logical drive, after its deletion's answer failed.
+std::optional<bool> isKept(VelkBasicLogicalDrive& logicalDrive) {
     const Aftermath after(logicalDrive.controller());
-    const std::optional<bool> has =
-        logicalDrive.isSingleDrive()
-            ? after.hasSingleAt(logicalDrive.getPath(), logicalDrive.getUniqueID())
-            : after.hasArray(logicalDrive.getUniqueID());
-    return !has.value_or(true);
+    return logicalDrive.isSingleDrive()
+               ? after.hasSingleAt(logicalDrive.getPath(), logicalDrive.getUniqueID())
+               : after.hasArray(logicalDrive.getUniqueID());
 }
 
 }  // namespace
@@ -293,7 +288,14 @@ Ret VelkBasicLogicalDrive::deleteLogicalDrive() {
 
     const Ret deleted = isSingleDrive() ? ZyrConfigureSingleDrive(getAdapterID(), path_).send(false)
                                         : ZyrServiceArrayDelete(getAdapterID(), path_).send();
-    if (failed(deleted) && !isGone(*this)) return deleted;
+    if (failed(deleted)) {
+        // The members were wiped first: those of a logical drive that the controller kept get
+        // their records back, or it would be gone after the controller's next start. Where it
+        // cannot tell, they stay wiped, and the answer is the failure.
+        const std::optional<bool> kept = isKept(*this);
+        if (kept.value_or(false)) confirmation.restoreRecords();
+        if (kept.value_or(true)) return deleted;
+    }
     block.keep();
     controller().unregisterLogicalDrive(path_);
     const Ret freed = freeSpares(*this, spares, sparesOnlyListed(*this, confirmation, spares));

@@ -1,19 +1,15 @@
 // Putting a hot spare in a lost member's place, for controllers that do not do it themselves.
 
-#include <algorithm>
 #include <optional>
 
 #include "RaidModel/Interface/query/FilterCollection.h"
 #include "foundation/LDPathUtils.h"
 #include "transport/arrays/ZyrRecreateDevice.h"
-#include "transport/config/ZyrControllerConfig.h"
-#include "transport/config/ZyrDeviceConfigPage.h"
 #include "transport/drives/ZyrChangeDrive.h"
 #include "velk/changes/Aftermath.h"
 #include "velk/changes/Confirmation.h"
 #include "velk/changes/DriveChecks.h"
 #include "velk/changes/Refusal.h"
-#include "velk/controller/UnitList.h"
 #include "velk/controller/VelkAdapter.h"
 #include "velk/device/VelkHardDrive.h"
 #include "velk/logical/VelkBasicLogicalDrive.h"
@@ -41,42 +37,6 @@ struct Extent {
 bool hasSpares(const VelkAdapter& adapter) {
     return adapter.getLimit(Limit::AssignedSparesPerArray) != 0 ||
            adapter.getLimit(Limit::GlobalSpares) != 0;
-}
-
-/// Where an array unit that the controller reports degraded now lies, and whose it is.
-struct DegradedUnit {
-    _LDTree path;
-    std::uint32_t uniqueID = 0;
-};
-
-/// The arrays that the controller reports degraded now, from its list of units: a member may have
-/// failed or gone since the tree was built, and a host that only polls never builds again. None if
-/// the list cannot be read whole, since a partial one proves nothing.
-std::optional<std::vector<DegradedUnit>> degradedNow(const VelkAdapter& adapter) {
-    using Unit = ZyrDeviceConfigPage;
-    const ZyrControllerConfig firstPortion(adapter.getAdapterID(), adapter.getPath(), 0);
-    if (!firstPortion.isCommandOK()) return std::nullopt;
-
-    std::vector<DegradedUnit> found;
-    const bool isWhole = forEachUnit(
-        adapter, firstPortion, adapter.getUnitsPerPage(), [&](const ZyrConfigPage& page) {
-            if (page.getUT_Qualifier() != ZyrConfigPage::kDevice) return;
-            const Unit unit(page.getUTPage());
-            const std::optional<_LDTree> path = adapter.pathOf(unit.getDT_Path());
-            if (path && unit.getDT_Status() == Unit::kDegraded) {
-                found.push_back({*path, unit.getDT_UniqueId()});
-            }
-        });
-    if (!isWhole) return std::nullopt;
-    return found;
-}
-
-/// Whether the controller reports this array of the tree degraded now, at its path and with its
-/// unique ID, so that an array made anew at that path is not taken for it.
-bool isDegraded(const VelkBasicLogicalDrive& array, const std::vector<DegradedUnit>& degraded) {
-    return std::ranges::any_of(degraded, [&](const DegradedUnit& unit) {
-        return unit.path == array.getPath() && unit.uniqueID == array.getUniqueID();
-    });
 }
 
 /// The array's dedicated spares, and then the global ones.
@@ -126,9 +86,7 @@ Ret findVacancy(ArrayRecord& record, Vacancy& vacancy) {
 Ret checkOwnRecord(const VelkHardDrive& spare) {
     ZyrMetaData record = spare.controller().blankMetaData();
     if (Ret ret = spare.readMetaData(record); failed(ret)) return ret;
-    const bool isThisSpare =
-        isSpareRecord(record) && record.getSD_ArrayId() == spare.getArrayUniqueID();
-    return isThisSpare ? Ret() : badParameter(Refusal::DriveInUse);
+    return isOwnRecord(record, spare) ? Ret() : badParameter(Refusal::DriveInUse);
 }
 
 // As creation places an extent: after the sectors reserved at the start, which hold the drive's
@@ -148,7 +106,9 @@ void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacanc
     record.setSD_CheckpointLba(0);
     record.setSD_VerifyDate(0);
     record.setSD_RecreateDate(now);
-    record.setSD_SpareCnt(0);
+    // Only the array's own spare leaves its slot: where a global spare stands in, the array's
+    // own, which could not be put in, still stands by and stays counted.
+    if (namesAnArray(spare)) record.setSD_SpareCnt(0);
 
     RecordEntry entry = spareEntry(spare);
     entry.state = ZyrStoredMember::kOutOfService;
@@ -178,11 +138,14 @@ Ret VelkAdapter::activateSpares() {
     std::erase_if(spares, [](const VelkHardDrive* drive) { return !isSpare(*drive); });
     // Without a spare there is nothing to put in, and nothing to ask.
     if (spares.empty()) return Ret();
-    const std::optional<std::vector<DegradedUnit>> degraded = degradedNow(*this);
-    if (!degraded) return Ret();
+    // A member may have failed or gone since the tree was built, and a host that only polls never
+    // builds again: the controller's list says which arrays are degraded now. A partial one proves
+    // nothing.
+    Confirmation units(*this);
+    if (failed(units.check())) return Ret();
 
     for (VelkBasicLogicalDrive* array : allOf<VelkBasicLogicalDrive>(this)) {
-        if (!isDegraded(*array, *degraded)) continue;
+        if (!units.isDegraded(*array)) continue;
 
         // An attempt that failed half way has used its spare up all the same.
         std::erase_if(spares, [](const VelkHardDrive* drive) { return !isSpare(*drive); });

@@ -12,6 +12,10 @@ bool namesAnArray(const VelkHardDrive& drive) {
     return id != VelkHardDrive::kNoArray && id != VelkHardDrive::kGlobalSpare;
 }
 
+bool isOwnRecord(const ZyrMetaData& record, const VelkHardDrive& spare) {
+    return isSpareRecord(record) && record.getSD_ArrayId() == spare.getArrayUniqueID();
+}
+
 RecordEntry spareEntry(const VelkHardDrive& spare) {
     // Unlike a member's, a spare's entry ends at the size, not one block before it.
     const auto size = static_cast<std::uint32_t>(spare.getSize());

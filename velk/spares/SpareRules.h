@@ -12,6 +12,10 @@ class VelkAdapter;
 
 /// Of a spare: whether it is a dedicated one. Its array need not exist any more.
 bool namesAnArray(const VelkHardDrive& drive);
+/// Of a spare: whether `record`, read through its port, is its own: a spare's, for the array that
+/// it stands by for, or for every array. The controller's list proves that a spare stands by at
+/// the port, not that the record there is the spare's.
+bool isOwnRecord(const ZyrMetaData& record, const VelkHardDrive& spare);
 
 /// How a record describes a spare.
 RecordEntry spareEntry(const VelkHardDrive& spare);

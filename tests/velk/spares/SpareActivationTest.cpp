@@ -289,4 +289,20 @@ TEST_F(SpareActivation, GoesOnWhereTheControllerPutTheSpareInThoughItsAnswerWasL
     EXPECT_EQ(disk.metadata, patched(array.members[1].disk->metadata, {{kMemberIndex, "00"}}));
 }
 
+// Where its own spare could not be put in, a global one stands in: the array's own still stands by,
+// and the members' records must go on counting it.
+TEST_F(SpareActivation, AGlobalSpareThatStandsInLeavesTheArraysOwnSpareCounted) {
+    controller.makeSpare(spare, &mirror);
+    controller.makeSpare(*disks[3]);
+    controller.pull(*disks[1]);
+    rebuild();
+
+    EXPECT_THAT(activate(*disks[3], mirror), IsSuccess());
+    EXPECT_EQ(mirror.members[1].disk, disks[3]);
+    EXPECT_EQ(spare.role, sim::Role::Spare);
+    for (const sim::Disk* member : {disks[0], disks[3]}) {
+        EXPECT_EQ(member->metadata[kSpareCount], 1) << member->serial;
+    }
+}
+
 }  // namespace

@@ -9,10 +9,10 @@
 // run and a crash or a hang ends only that case. The child checks what a host relies on after a
 // failure: the answer says so (unless the failure is one that the operation passes over), no
 // drive outside the operation was written, the library's objects and heap are as they were, its
-// locks are free, no host I/O stays blocked, and the tree can be built again: after a failed
-// build, just as it was. After a lost answer or a dead host, an answer of 0 means that it was done,
-// the retry ends in what was meant, no block is left, the controller and the drives' records
-// agree, and every unit can be deleted through the library.
+// locks are free, no host I/O stays blocked, the controller and the drives' records agree, and the
+// tree can be built again: after a failed build, just as it was. After a lost answer or a dead
+// host, an answer of 0 means that it was done, the retry ends in what was meant, no block is left,
+// the controller and the drives' records agree, and every unit can be deleted through the library.
 
 #include <cstdio>
 #include <map>
@@ -122,6 +122,17 @@ Ret rebuildTheSpareOrActivate(Sweep& s) {
 
 bool mirrorAndSpareGone(const Sweep& s) { return !s.mirror.exists && s.d[2]->role == Role::Free; }
 
+/// A drive restore writes the records back, which the controller takes in at its next rescan.
+bool recordsBack(const Sweep& s) {
+    const auto holds = [](const Disk* disk, std::uint32_t id, bool isSpare) {
+        return get(disk->metadata, le32(kArrayID)) == id &&
+               (disk->metadata[kSpareFlag] != 0) == isSpare;
+    };
+    return holds(s.d[0], s.mirror.id(), false) && holds(s.d[1], s.mirror.id(), false) &&
+           holds(s.d[2], s.mirror.id(), true) && holds(s.d[7], kAnyArray, true) &&
+           holds(s.d[9], s.other.id(), false) && holds(s.d[10], s.other.id(), false);
+}
+
 const std::map<std::string_view, Meant> kMeant = {
     {"CreateRaid0", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
     {"CreateRaid1", {[](const Sweep& s) { return pairArray(s) != nullptr; }, false, pathOfPair}},
@@ -157,6 +168,7 @@ const std::map<std::string_view, Meant> kMeant = {
     {"Bootable", {[](const Sweep& s) { return s.mirror.bootable; }}},
     {"DriveCache", {[](const Sweep& s) { return s.d[3]->writeCache; }}},
     {"RestoreArrays", {arraysAndGlobalSpareBack, true, pathsOfRestored}},
+    {"RestoreDrivesOntoFreeDrives", {recordsBack, true}},
     {"RestoreArraysWithSpare",
      {[](const Sweep& s) {
           const sim::Array* mirror = arrayNamed(s, "Data");
@@ -232,6 +244,7 @@ void FaultSweep::sweep(std::uint32_t nth, const Reply& reply) {
             ? (failed.device ? static_cast<const void*>(failed.device) : failed.array)
             : nullptr;
     expectNoBlockLeft(was.blocked, kept);
+    expectRecordsAgree();
     // Whatever the failure left half done, the tree can be built from it.
     if (!operation().builds) build();
     EXPECT_TRUE(noLeaks());
