@@ -98,6 +98,16 @@ std::optional<Extent> extentOn(const VelkHardDrive& spare, const Vacancy& vacanc
     return Extent{firstBlock, firstBlock + vacancy.span};
 }
 
+// The controller no longer lists the drive as a spare, and the array's record as it has it now
+// names the drive in the member's place; a spare that was pulled meanwhile is not named there.
+bool isTakenAfterAll(const VelkHardDrive& spare, const VelkBasicLogicalDrive& array, int index) {
+    const std::optional<bool> standsBy =
+        Aftermath(spare.controller()).hasSpareAt(spare.getLogicalPath(), spare.getArrayUniqueID());
+    if (standsBy.value_or(true)) return false;
+    ArrayRecord now(array);
+    return succeeded(now.read()) && namesDrive(getEntry(now, index), spare);
+}
+
 void enterAsMember(ArrayRecord& record, const VelkHardDrive& spare, const Vacancy& vacancy,
                    const Extent& extent) {
     const std::uint32_t now = recordTime();
@@ -183,11 +193,10 @@ Ret VelkHardDrive::activateHotSpare(VelkBasicLogicalDrive* array) {
     const _ChangeDriveBlock change{
         .path = logicalPath_, .firstBlock = extent->firstBlock, .lastBlock = extent->lastBlock};
     // An answer that was lost may follow a spare that the controller has put in the member's
-    // place: it then no longer lists the drive as a spare, and the activation goes on, as the
-    // members must learn of it and the rebuild be started.
+    // place: the activation then goes on, as the members must learn of it and the rebuild be
+    // started.
     if (Ret ret = ZyrChangeDrive(getAdapterID(), *memberPath).send(change);
-        failed(ret) &&
-        Aftermath(controller()).hasSpareAt(logicalPath_, arrayUniqueID_).value_or(true)) {
+        failed(ret) && !isTakenAfterAll(*this, *array, vacancy.index)) {
         return ret;
     }
     // This tree may serve another pass, which must not give the drive to a second array.

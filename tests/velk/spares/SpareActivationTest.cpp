@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "RaidModel/Interface/logical/Chunk.h"
 #include "tests/velk/spares/SpareTest.h"
@@ -291,6 +292,26 @@ TEST_F(SpareActivation, GoesOnWhereTheControllerPutTheSpareInThoughItsAnswerWasL
 
 // Where its own spare could not be put in, a global one stands in: the array's own still stands by,
 // and the members' records must go on counting it.
+// A spare that was pulled as the request went out is no member, whatever became of the answer:
+// neither it nor the members are written, and no rebuild is sent.
+TEST_F(SpareActivation, WritesNothingWhereTheSpareWasPulledAndItsAnswerLost) {
+    sim::Array& array = addMirror();
+    sim::Disk& disk = controller.addDisk();
+    controller.makeSpare(disk);
+    controller.pull(*array.members[0].disk);
+    startAfresh();
+    bool pulled = false;
+    const auto pullTheSpare = [&](const sim::Request&) {
+        if (!std::exchange(pulled, true)) controller.pull(disk);
+        return true;
+    };
+    controller.fail({.op = Op::ChangeDrive, .where = pullTheSpare}, sim::ioctlError(EIO));
+
+    EXPECT_NE(activate(disk, array).getReturn(), 0);
+    EXPECT_THAT(controller.requests(Op::WriteMetadata), testing::IsEmpty());
+    EXPECT_THAT(controller.requests(Op::Rebuild), testing::IsEmpty());
+}
+
 TEST_F(SpareActivation, AGlobalSpareThatStandsInLeavesTheArraysOwnSpareCounted) {
     controller.makeSpare(spare, &mirror);
     controller.makeSpare(*disks[3]);
