@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/LDPathUtils.h"
+#include "velk/controller/VelkAdapter.h"
 #include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/VelkEnclosure.h"
@@ -127,6 +128,20 @@ bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive
     identifyTimers.erase(timer);
     Manager::identify(drive, false, round);
     return true;
+}
+
+template <typename Manager, typename Watched>
+void EnclosureManager<Manager, Watched>::expireIdentifies(const VelkAdapter* adapter,
+                                                          EnclosureRound& round) {
+    if (!adapter || identifyTimers.empty()) return;
+    for (const RaidObject* child : adapter->children()) {
+        const auto* channel = objectCast<Channel>(child);
+        for (std::uint32_t i = 0; channel && channel->getHardDrive(i); ++i) {
+            if (auto* drive = objectCast<VelkHardDrive>(channel->getHardDrive(i))) {
+                okToSetSafteLights(drive, round);
+            }
+        }
+    }
 }
 
 template <typename Manager, typename Watched>

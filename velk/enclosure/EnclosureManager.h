@@ -57,6 +57,11 @@ protected:
     static bool turnOffLit(const VelkHardDrive& drive,
                            const std::function<bool(const LitSlot&)>& turnOff);
 
+    /// Ends each identify of the controller's drives whose time is up, also of a drive that no slot
+    /// holds now, about which no refresh asks. Before a refresh of all the lights, which then
+    /// shows what an ended identify gave way to.
+    static void expireIdentifies(const VelkAdapter* adapter, EnclosureRound& round);
+
     /// Starts or drops the drive's timer if an enclosure has `taken` the request, and has an ended
     /// identify give way to the status lights. Answers what identify() is to answer.
     static Ret concludeIdentify(VelkHardDrive& drive, bool on, bool taken, EnclosureRound& round);

@@ -147,6 +147,7 @@ Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* dri
 
 Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                         EnclosureRound& round) {
+    if (!drive) expireIdentifies(adapter, round);
     return writeSlots(
         adapter, round,
         [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) -> std::optional<Lights> {

@@ -142,6 +142,23 @@ private:
     Kind kind_ = Kind::SES2;
 };
 
+// The drive's identify ends at its time also where the drive sits in no bay now: the pass turns off
+// the slot that it lit, which holds another drive.
+TEST_F(MovedDrives, AnIdentifyExpiresAlsoForADriveThatLeftEveryBay) {
+    for (const Kind kind : {Kind::SES, Kind::Safte}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        use(kind);
+        ASSERT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+        ASSERT_EQ(litSlots(), (std::set<int>{0}));
+        controller.tradeSlots(*disks[0], *disks[3]);
+
+        sandbox::advanceClock(901s);
+        poll();
+        EXPECT_THAT(litSlots(), IsEmpty());
+        controller.tradeSlots(*disks[0], *disks[3]);
+    }
+}
+
 TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSES2SlotItLitWhereverTheDriveWent) {
     use(Kind::SES2);
     expectTheLitSlotTurnedOff();
