@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -74,7 +75,14 @@ std::string EnclosureManager<Manager, Watched>::enclosureKey(const PhysicalDevic
 
 template <typename Manager, typename Watched>
 void EnclosureManager<Manager, Watched>::rememberLit(const VelkHardDrive& drive, LitSlot slot) {
-    std::vector<LitSlot>& lit = litSlots[getKey(&drive)];
+    const std::string key = getKey(&drive);
+    // The slot is this identify's now. Another drive's that lit it before that drive left gives it
+    // up, so that its end does not put out this light.
+    for (auto each = litSlots.begin(); each != litSlots.end();) {
+        if (each->first != key) std::erase(each->second, slot);
+        each = each->second.empty() ? litSlots.erase(each) : std::next(each);
+    }
+    std::vector<LitSlot>& lit = litSlots[key];
     if (std::ranges::find(lit, slot) == lit.end()) lit.push_back(std::move(slot));
 }
 

@@ -51,6 +51,7 @@ protected:
 
     /// The key of an enclosure of any kind, as LitSlot holds it.
     static std::string enclosureKey(const PhysicalDevice& enclosure, const _LDTree& path);
+    /// Notes a slot that the drive's identify lit. It is no longer another drive's to turn off.
     static void rememberLit(const VelkHardDrive& drive, LitSlot slot);
     /// Has `turnOff` switch off each slot that the drive's identify lit, and forgets those that it
     /// did: it answers whether the enclosure took the request. Answers whether one was turned off.
