@@ -470,6 +470,15 @@ TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePl
         EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
     }
 
+    // Another drive's identify darkens the other slots while it lasts; the next pass shows the
+    // fault again.
+    const Addr other = addrOf(*disks[2]);
+    EXPECT_THAT(lib.identifyDevice(other, kOn), IsSuccess());
+    EXPECT_THAT(lib.identifyDevice(other, kOff), IsSuccess());
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
+
     controller.fail({Op::ReadBuffer});
     controller.clearLog();
     sandbox::advanceClock(901s);
