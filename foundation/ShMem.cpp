@@ -237,8 +237,14 @@ bool holdsHistory(Place place, const char* file) {
 constexpr int kTemporaryAttempts = 8;
 constexpr const char* kTemporaryPattern = "%s.%016llx.new";
 
+// Until the kernel's generator is ready, early at boot, getrandom() answers only by waiting; the
+// device answers at once. A name still to be guessed then is made with O_EXCL all the same.
 bool randomWord(unsigned long long& word) {
-    return getrandom(&word, sizeof word, GRND_NONBLOCK) == sizeof word;
+    constexpr auto kSize = static_cast<ssize_t>(sizeof word);
+    if (getrandom(&word, sizeof word, GRND_NONBLOCK) == kSize) return true;
+    const OpenFile device("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    return device.isOpen() &&
+           retryOnSignal([&] { return read(device.descriptor(), &word, sizeof word); }) == kSize;
 }
 
 /// Replaces the file by one with the records, in one step, so that the history is never without a

@@ -1,7 +1,10 @@
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,21 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingAllocations.h"
 #include "tests/support/Files.h"
+
+namespace {
+
+/// As the kernel's generator early at boot: getrandom() answers nothing without waiting.
+bool randomIsUnready = false;
+
+}  // namespace
+
+extern "C" ssize_t getrandom(void* buffer, std::size_t length, unsigned flags) {
+    if (randomIsUnready && (flags & GRND_NONBLOCK) != 0) {
+        errno = EAGAIN;
+        return -1;
+    }
+    return syscall(SYS_getrandom, buffer, length, flags);
+}
 
 namespace {
 
@@ -295,6 +313,20 @@ TEST_F(RecordStore, ReplacesTheFileThroughANameThatNobodyCanPlantFirst) {
     EXPECT_TRUE(child.succeeds());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(realPath("/var/lock")), {}), 1)
         << "the store, and no temporary file";
+}
+
+// A history that left the shared file for want of a temporary name would part from the others'.
+TEST_F(RecordStore, ReplacesTheFileBeforeTheKernelsGeneratorIsReady) {
+    ChildProcess child([this] {
+        writeFile(kErrorLog);
+        randomIsUnready = true;
+        add(1);
+        add(2);
+        randomIsUnready = false;
+        EXPECT_TRUE(readFile(kFile) == records(1, 2));
+        EXPECT_EQ(entriesIn(readFile(kErrorLog)), 0u) << readFile(kErrorLog);
+    });
+    EXPECT_TRUE(child.succeeds());
 }
 
 // A poll without room for the history would hand out no events and answer 0.

@@ -278,6 +278,23 @@ TEST_F(FirmwareUpgrade, ComparesAllPciIDsWhenTheFlagsCannotBeRead) {
     expectUntouched();
 }
 
+// Flags that do not come back are no flags: the PCI IDs are compared, as where the read fails.
+TEST_F(FirmwareUpgrade, ComparesThePciIDsWhereTheFlagsComeBackShort) {
+    constexpr sim::Field kBytesRead = le32(36);
+    constexpr std::size_t kData = 40;
+    for (const std::uint32_t count : {0u, 12u}) {
+        SCOPED_TRACE(count);
+        reset();
+        controller.alter({.op = Op::ReadSegment, .nth = 1}, [count](const Request&, Reply& r) {
+            put(r.data, kBytesRead, count);
+            std::fill(r.data.begin() + kData + count, r.data.end(), 0);
+        });
+        image.device = 0x0401;
+        EXPECT_THAT(upgrade(), IsRefusal(0x17));
+        expectUntouched();
+    }
+}
+
 TEST_F(FirmwareUpgrade, ForcingTakesAForeignImageWithoutReadingTheFlags) {
     image.device = 0x0999;
     EXPECT_THAT(upgrade(true), IsSuccess());

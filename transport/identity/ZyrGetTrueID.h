@@ -12,11 +12,8 @@ public:
 
     Ret send();
 
-    /// The byte that the controller writes behind the path that it was sent. Whether it wrote one
-    /// at all, only trueID() tells.
-    std::uint8_t getTrueID() const { return getZyronaData().u8(_LDTree::kSize); }
-    /// None if the request failed, or if its reply carried no ID: an answer without data is no
-    /// answer, not ID 0.
+    /// The ID that the controller writes behind the path that it was sent. None if the request
+    /// failed, or if its reply carried no ID: an answer without data is no answer, not ID 0.
     std::optional<std::uint8_t> trueID() const;
 
 private:

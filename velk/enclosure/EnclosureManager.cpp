@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "foundation/LDPathUtils.h"
+#include "velk/controller/VelkAdapter.h"
 #include "velk/enclosure/EnclosureRound.h"
 #include "velk/enclosure/EnclosureSearch.h"
 #include "velk/enclosure/VelkEnclosure.h"
@@ -73,7 +75,14 @@ std::string EnclosureManager<Manager, Watched>::enclosureKey(const PhysicalDevic
 
 template <typename Manager, typename Watched>
 void EnclosureManager<Manager, Watched>::rememberLit(const VelkHardDrive& drive, LitSlot slot) {
-    std::vector<LitSlot>& lit = litSlots[getKey(&drive)];
+    const std::string key = getKey(&drive);
+    // The slot is this identify's now. Another drive's that lit it before that drive left gives it
+    // up, so that its end does not put out this light.
+    for (auto each = litSlots.begin(); each != litSlots.end();) {
+        if (each->first != key) std::erase(each->second, slot);
+        each = each->second.empty() ? litSlots.erase(each) : std::next(each);
+    }
+    std::vector<LitSlot>& lit = litSlots[key];
     if (std::ranges::find(lit, slot) == lit.end()) lit.push_back(std::move(slot));
 }
 
@@ -127,6 +136,20 @@ bool EnclosureManager<Manager, Watched>::okToSetSafteLights(VelkHardDrive* drive
     identifyTimers.erase(timer);
     Manager::identify(drive, false, round);
     return true;
+}
+
+template <typename Manager, typename Watched>
+void EnclosureManager<Manager, Watched>::expireIdentifies(const VelkAdapter* adapter,
+                                                          EnclosureRound& round) {
+    if (!adapter || identifyTimers.empty()) return;
+    for (const RaidObject* child : adapter->children()) {
+        const auto* channel = objectCast<Channel>(child);
+        for (std::uint32_t i = 0; channel && channel->getHardDrive(i); ++i) {
+            if (auto* drive = objectCast<VelkHardDrive>(channel->getHardDrive(i))) {
+                okToSetSafteLights(drive, round);
+            }
+        }
+    }
 }
 
 template <typename Manager, typename Watched>

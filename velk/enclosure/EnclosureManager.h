@@ -51,11 +51,17 @@ protected:
 
     /// The key of an enclosure of any kind, as LitSlot holds it.
     static std::string enclosureKey(const PhysicalDevice& enclosure, const _LDTree& path);
+    /// Notes a slot that the drive's identify lit. It is no longer another drive's to turn off.
     static void rememberLit(const VelkHardDrive& drive, LitSlot slot);
     /// Has `turnOff` switch off each slot that the drive's identify lit, and forgets those that it
     /// did: it answers whether the enclosure took the request. Answers whether one was turned off.
     static bool turnOffLit(const VelkHardDrive& drive,
                            const std::function<bool(const LitSlot&)>& turnOff);
+
+    /// Ends each identify of the controller's drives whose time is up, also of a drive that no slot
+    /// holds now, about which no refresh asks. Before a refresh of all the lights, which then
+    /// shows what an ended identify gave way to.
+    static void expireIdentifies(const VelkAdapter* adapter, EnclosureRound& round);
 
     /// Starts or drops the drive's timer if an enclosure has `taken` the request, and has an ended
     /// identify give way to the status lights. Answers what identify() is to answer.

@@ -97,14 +97,6 @@ std::uint64_t builtAddressOf(const VelkHardDrive& drive) {
     return addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
 }
 
-/// What the list has under `key`; nothing where it has none, or several.
-template <typename Key>
-std::optional<EnclosureRound::ListedPlace> placeIn(
-    const std::unordered_map<Key, std::optional<EnclosureRound::ListedPlace>>& byKey, Key key) {
-    const auto found = byKey.find(key);
-    return found == byKey.end() ? std::nullopt : found->second;
-}
-
 /// The port path of the drive's channel that ends in `id`.
 _LDTree portWithID(const VelkHardDrive& drive, std::uint32_t id) {
     const _LDTree own = drive.getPhysicalPath();
@@ -149,9 +141,7 @@ std::optional<std::uint32_t> EnclosureRound::placeOf(const VelkHardDrive& drive)
     // A SAS controller is not asked for true IDs: its device list gives the drive's ID now, by the
     // address that goes with the drive, and on the channel that the tree has it on.
     if (isOnSAS(drive)) {
-        const std::uint64_t address = builtAddressOf(drive);
-        const std::optional<ListedPlace> place =
-            address != 0 ? placeIn(listed(drive.controller()).byAddress, address) : std::nullopt;
+        const std::optional<ListedPlace> place = listedPlaceOf(drive);
         if (!place || place->channel != drive.getChannel()->getChannelID()) return std::nullopt;
         return place->deviceID;
     }
@@ -200,18 +190,21 @@ const EnclosureRound::Placed& EnclosureRound::placed(const PhysicalDevice& enclo
 }
 
 // The list gives each device's address, which goes with the drive wherever it is cabled, and which
-// tells apart drives of several channels that have one ID. Only a drive without one is looked for
-// by its ID on the bus.
+// tells apart drives of several channels that have one ID. A drive without one cannot be found: a
+// SAS controller is asked for no true ID.
 std::optional<std::uint32_t> EnclosureRound::sataPortOf(const VelkHardDrive& drive) {
-    const Listed& list = listed(drive.controller());
-    std::optional<ListedPlace> place;
-    if (const std::uint64_t address = builtAddressOf(drive); address != 0) {
-        place = placeIn(list.byAddress, address);
-    } else if (const std::optional<std::uint32_t> busID = busIDOf(drive)) {
-        place = placeIn(list.byID, *busID);
-    }
+    const std::optional<ListedPlace> place = listedPlaceOf(drive);
     if (!place) return std::nullopt;
     return place->port;
+}
+
+std::optional<EnclosureRound::ListedPlace> EnclosureRound::listedPlaceOf(
+    const VelkHardDrive& drive) {
+    const std::uint64_t address = builtAddressOf(drive);
+    if (address == 0) return std::nullopt;
+    const Listed& list = listed(drive.controller());
+    const auto found = list.byAddress.find(address);
+    return found == list.byAddress.end() ? std::nullopt : found->second;
 }
 
 const EnclosureRound::Listed& EnclosureRound::listed(const VelkAdapter& adapter) {
@@ -221,14 +214,11 @@ const EnclosureRound::Listed& EnclosureRound::listed(const VelkAdapter& adapter)
         const ListedPlace place{.channel = static_cast<std::uint32_t>(record.getSD_Channel()),
                                 .deviceID = static_cast<std::uint32_t>(record.getSD_Device()),
                                 .port = record.getSD_PortNumber()};
-        const auto note = [&](auto& byKey, auto key) {
-            const auto [known, isNew] = byKey.try_emplace(key, place);
-            if (!isNew && known->second != place) known->second.reset();
-        };
-        note(list.byID, place.deviceID);
         const std::uint64_t address =
             addressWords(record.getSD_WorldWideID0(), record.getSD_WorldWideID1());
-        if (address != 0) note(list.byAddress, address);
+        if (address == 0) return;
+        const auto [known, isNew] = list.byAddress.try_emplace(address, place);
+        if (!isNew && known->second != place) known->second.reset();
     });
     return list;
 }

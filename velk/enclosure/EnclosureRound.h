@@ -58,9 +58,8 @@ public:
     /// drive as well: lights that are set for all drives would darken its fault.
     bool placesEveryDriveOf(const PhysicalDevice& enclosure);
     /// The port of a SATA drive behind a SAS controller now: the one that the controller's device
-    /// list, read once in the round, gives the drive's address, or for a drive without one its ID
-    /// on the bus now. Nothing if either cannot be had, or if the list gives it more than one port
-    /// (it names devices of several channels, and an ID does not say which is the drive).
+    /// list, read once in the round, gives the drive's address. Nothing if either cannot be had, or
+    /// if the list gives that address more than one port.
     std::optional<std::uint32_t> sataPortOf(const VelkHardDrive& drive);
 
     /// Where a SATA drive behind a SAS controller is in the enclosure: in the slot that reports the
@@ -103,13 +102,15 @@ private:
 
     std::unordered_map<const VelkHardDrive*, std::optional<std::uint32_t>> busIDs_;
     std::unordered_map<const Channel*, Placed> byChannel_;
-    /// The controller's device list now, by address and by ID on the bus; nothing for a key that
-    /// it gives several places. Read once in the round.
+    /// The controller's device list now, by address; nothing for an address that it gives several
+    /// places. Read once in the round.
     struct Listed {
         std::unordered_map<std::uint64_t, std::optional<ListedPlace>> byAddress;
-        std::unordered_map<std::uint32_t, std::optional<ListedPlace>> byID;
     };
     const Listed& listed(const VelkAdapter& adapter);
+    /// Where the list has the drive, by the address that it had at the build; nothing where it has
+    /// none, or several.
+    std::optional<ListedPlace> listedPlaceOf(const VelkHardDrive& drive);
 
     /// Unset until read.
     std::optional<Listed> listed_;

@@ -142,6 +142,7 @@ Ret VelkSESManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive
 
 Ret VelkSESManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                       EnclosureRound& round) {
+    if (!drive) expireIdentifies(adapter, round);
     for (const auto* enclosure : enclosuresOf<VelkSESEnclosureDevice>(adapter)) {
         if (enclosure->isSESDataValid()) refresh(*enclosure, drive, round);
     }

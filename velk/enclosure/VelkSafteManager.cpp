@@ -1,7 +1,9 @@
 #include "velk/enclosure/VelkSafteManager.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "foundation/Buffer.h"
 #include "transport/enclosures/ZyrSafteCommand.h"
@@ -31,23 +33,31 @@ Lights lightsOf(const HardDrive& drive) {
     }
 }
 
-/// The lights that the slot shows now, as the enclosure tells them, or none where it holds no
-/// device now; nothing if the enclosure does not tell.
+/// The lights that the slot shows now, as the enclosure tells them, or those in `refreshed` where
+/// it is not empty; none where it holds no device now. Nothing if the enclosure does not tell.
 std::optional<Lights> lightsNow(const VelkEnclosure& enclosure, std::uint16_t slot,
-                                EnclosureRound& round) {
+                                ByteView refreshed, EnclosureRound& round) {
     // A slot's record: the status bytes last written, their third byte, then its state.
     constexpr std::size_t kRecordSize = 4, kState = 3;
     constexpr std::uint8_t kInserted = 0x01;
     const ZyrSafteCommand* states = round.safteSlots(enclosure);
     const ByteView record = states ? states->slotRecord(slot) : ByteView();
     if (record.size() < kRecordSize) return std::nullopt;
-    return (record.u8(kState) & kInserted) != 0 ? record.le16(0) : kDark;
+    if ((record.u8(kState) & kInserted) == 0) return kDark;
+    return refreshed.size() >= sizeof(Lights) ? refreshed.le16(0) : record.le16(0);
 }
 
+/// The page that the last refresh of all slots wrote to each enclosure, by the enclosure's key.
+/// An identify darkens the other slots while it lasts, so a slot whose drive cannot be placed shows
+/// this page's lights again, not what the identify left there.
+std::map<std::string, Buffer> refreshedPages;
+
 /// Writes the slot page of each enclosure, with `lightsAt(deviceID)` in the slot that holds the
-/// device of that ID on the bus now. Where that answers nothing, the slot keeps the lights it
-/// shows; an enclosure that does not tell them gets no page.
-Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt) {
+/// device of that ID on the bus now. Where that answers nothing, the slot keeps the lights that
+/// the last refresh of all gave it, or else that it shows; an enclosure that does not tell them
+/// gets no page. `isRefreshOfAll`: whether the page is one that later pages go back to.
+Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, bool isRefreshOfAll,
+               auto lightsAt) {
     for (const VelkEnclosure* enclosure : enclosuresOf<VelkEnclosure>(adapter)) {
         if (!enclosure->isSafteDataValid()) continue;
         const ZyrSafteCommand* records = round.safteRecords(*enclosure);
@@ -57,21 +67,33 @@ Ret writeSlots(const VelkAdapter* adapter, EnclosureRound& round, auto lightsAt)
         Buffer page(kEntries + slots * kEntrySize);
         if (page.empty()) return Ret(Ret::kResourceFailure);
 
+        const std::string key = VelkSafteManager::getKey(enclosure);
+        const auto refreshed = refreshedPages.find(key);
+        const ByteView before =
+            refreshed != refreshedPages.end() && refreshed->second.Size() == page.Size()
+                ? refreshed->second.view()
+                : ByteView();
+
         page.mutableView().setU8(kAction, kWriteSlotStatus);
         bool isWhole = true;
         for (std::uint16_t slot = 0; slot < slots && isWhole; ++slot) {
             const auto deviceID = records->getSafteStatus()->getDeviceIDFromSlotNumber(slot);
+            const std::size_t entry = kEntries + slot * kEntrySize;
             std::optional<Lights> lights =
                 lightsAt(*enclosure, static_cast<std::uint32_t>(deviceID));
-            if (!lights) lights = lightsNow(*enclosure, slot, round);
+            if (!lights) {
+                lights = lightsNow(*enclosure, slot, before.sub(entry, sizeof(Lights)), round);
+            }
             isWhole = lights.has_value();
-            page.mutableView().setLe16(kEntries + slot * kEntrySize, lights.value_or(kDark));
+            page.mutableView().setLe16(entry, lights.value_or(kDark));
         }
         if (!isWhole) continue;
 
         ZyrSafteCommand request = enclosure->writingRequest(page.Size());
         if (request.getZyronaData().empty()) return Ret(Ret::kResourceFailure);
-        request.writeSlotStatus(page.view());
+        if (succeeded(request.writeSlotStatus(page.view())) && isRefreshOfAll) {
+            refreshedPages.insert_or_assign(key, std::move(page));
+        }
     }
     return Ret();
 }
@@ -147,8 +169,9 @@ Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* dri
 
 Ret VelkSafteManager::updateSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                         EnclosureRound& round) {
+    if (!drive) expireIdentifies(adapter, round);
     return writeSlots(
-        adapter, round,
+        adapter, round, !drive,
         [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) -> std::optional<Lights> {
             VelkHardDrive* found = round.driveAt(enclosure, deviceID);
             // A slot that holds a device in which no drive is found may hold the one
@@ -173,7 +196,7 @@ Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* driv
 Ret VelkSafteManager::clearSafteLights(VelkAdapter* adapter, VelkHardDrive* drive,
                                        EnclosureRound& round) {
     return writeSlots(
-        adapter, round,
+        adapter, round, false,
         [&](const VelkEnclosure& enclosure, std::uint32_t deviceID) -> std::optional<Lights> {
             const bool holds = drive ? round.busIDOf(*drive) == deviceID &&
                                            enclosure.getChannel() == drive->getChannel()

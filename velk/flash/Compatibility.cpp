@@ -87,7 +87,9 @@ bool fitsByPciIDs(const CONFIG_DATA& config, const PciIDs& ids, const FlashLog& 
 Ret checkCompatibility(CSMIReadNVSegment& read, const CONFIG_DATA& config, const UfiReader& image,
                        const FlashLog& log) {
     read.send(kCompatibilitySegment, 0, kCompatibilitySize);
-    if (read.isCommandOK()) {
+    // Flags that did not come back read as 0, which would let any image pass: a short read is
+    // taken for a failed one.
+    if (read.isCommandOK() && read.getBytesRead() >= kFlags + 1) {
         log.step("readNVSegmentCmdsucess ");
         if (fitsByFlags(read.getData().u8(kFlags), config, image, log)) return Ret();
         return badParameter(Refusal::ImageIncompatible);

@@ -134,6 +134,34 @@ protected:
         }
     }
 
+    /// The identify of a drive that then leaves every bay ends at its time all the same: the pass
+    /// turns off the slot that it lit, which holds another drive now.
+    void expectAnIdentifyToExpireOutsideEveryBay() {
+        ASSERT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+        ASSERT_EQ(litSlots(), (std::set<int>{0}));
+        controller.tradeSlots(*disks[0], *disks[3]);
+
+        sandbox::advanceClock(901s);
+        poll();
+        EXPECT_THAT(litSlots(), IsEmpty());
+    }
+
+    /// A bay that another drive's identify has lit since is that identify's: the end of the first
+    /// one, which lit it before its drive went to another bay, leaves it lit.
+    void expectAnotherIdentifysLightToStay() {
+        Disk &first = *disks[0], &second = *disks[1];
+        const Addr firstDrive = addrOf(first), secondDrive = addrOf(second);
+        ASSERT_THAT(lib.identifyDevice(firstDrive, kOn), IsSuccess());
+        controller.tradeSlots(first, second);
+        ASSERT_THAT(lib.identifyDevice(secondDrive, kOn), IsSuccess());
+        ASSERT_EQ(litSlots(), (std::set<int>{0}));
+
+        EXPECT_THAT(lib.identifyDevice(firstDrive, kOff), IsSuccess());
+        EXPECT_EQ(litSlots(), (std::set<int>{0}));
+        EXPECT_THAT(lib.identifyDevice(secondDrive, kOff), IsSuccess());
+        EXPECT_THAT(litSlots(), IsEmpty());
+    }
+
     std::vector<Disk*> disks = controller.addDisks(4);
     SesEnclosure* shelf = nullptr;
     SafteEnclosure* safte = nullptr;
@@ -155,6 +183,31 @@ TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSESSlotItLitWhereverTheDriveWen
 TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSafteSlotItLitWhereverTheDriveWent) {
     use(Kind::Safte);
     expectTheLitSlotTurnedOff();
+}
+
+TEST_F(MovedDrives, AnSESIdentifyExpiresAlsoForADriveThatLeftEveryBay) {
+    use(Kind::SES);
+    expectAnIdentifyToExpireOutsideEveryBay();
+}
+
+TEST_F(MovedDrives, ASafteIdentifyExpiresAlsoForADriveThatLeftEveryBay) {
+    use(Kind::Safte);
+    expectAnIdentifyToExpireOutsideEveryBay();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyLeavesLitTheSES2SlotThatAnotherLitSince) {
+    use(Kind::SES2);
+    expectAnotherIdentifysLightToStay();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyLeavesLitTheSESSlotThatAnotherLitSince) {
+    use(Kind::SES);
+    expectAnotherIdentifysLightToStay();
+}
+
+TEST_F(MovedDrives, TheEndOfAnIdentifyLeavesLitTheSafteSlotThatAnotherLitSince) {
+    use(Kind::Safte);
+    expectAnotherIdentifysLightToStay();
 }
 
 TEST_F(MovedDrives, IdentifyLightsTheSES2SlotThatHoldsTheDriveNow) {
@@ -416,6 +469,15 @@ TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePl
         poll();
         EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
     }
+
+    // Another drive's identify darkens the other slots while it lasts; the next pass shows the
+    // fault again.
+    const Addr other = addrOf(*disks[2]);
+    EXPECT_THAT(lib.identifyDevice(other, kOn), IsSuccess());
+    EXPECT_THAT(lib.identifyDevice(other, kOff), IsSuccess());
+    sandbox::advanceClock(901s);
+    poll();
+    EXPECT_THAT(safte->lights, ElementsAre(fault, dark, ready));
 
     controller.fail({Op::ReadBuffer});
     controller.clearLog();
