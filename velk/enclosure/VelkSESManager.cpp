@@ -97,8 +97,10 @@ Ret VelkSESManager::identify(VelkHardDrive* drive, bool on) {
 
 Ret VelkSESManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
     if (!drive || !drive->getAdapter()) return badParameter();
+    // A drive that has moved to a channel without such an enclosure can still end the identify
+    // that lit its old slot.
     const auto enclosures = enclosuresOn<VelkSESEnclosureDevice>(drive->getChannel());
-    if (enclosures.empty()) return badParameter();
+    if (on && enclosures.empty()) return badParameter();
 
     // What an identify lit goes out where it is, wherever the drive has gone since; a new one
     // starts afresh.
@@ -115,6 +117,8 @@ Ret VelkSESManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& roun
         return isOff;
     });
     if (on) taken = false;
+    if (enclosures.empty())
+        return taken ? concludeIdentify(*drive, on, taken, round) : badParameter();
 
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);
     for (const auto* enclosure : enclosures) {

@@ -125,8 +125,10 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on) {
 
 Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& round) {
     if (!drive || !drive->getAdapter()) return badParameter();
+    // A drive that has moved to a channel without such an enclosure can still end the identify
+    // that lit its old slot.
     const auto enclosures = enclosuresOn<VelkEnclosure>(drive->getChannel());
-    if (enclosures.empty()) return badParameter();
+    if (on && enclosures.empty()) return badParameter();
 
     // What an identify lit goes out where it is, wherever the drive has gone since; a new one
     // starts afresh.
@@ -141,6 +143,8 @@ Ret VelkSafteManager::identify(VelkHardDrive* drive, bool on, EnclosureRound& ro
         return isOff;
     });
     if (on) taken = false;
+    if (enclosures.empty())
+        return taken ? concludeIdentify(*drive, on, taken, round) : badParameter();
 
     // Clearing the lights darkens the other slots, which a drive in none must not do.
     const std::optional<std::uint32_t> busID = round.busIDOf(*drive);

@@ -225,6 +225,30 @@ TEST_F(MovedDrives, IdentifyLightsTheSafteSlotThatHoldsTheDriveNow) {
     expectLightWhereTheDriveIsNow();
 }
 
+// The drive has gone to a channel without an enclosure of that kind: what its identify lit still
+// goes out, at its end as at the expiry.
+TEST_F(MovedDrives, TheEndOfAnIdentifyTurnsOffTheSlotItLitAfterItsDriveWentToAnotherChannel) {
+    Disk& away = controller.addDisk({.channel = 1});
+    use(Kind::SES);
+    for (const bool expires : {false, true}) {
+        SCOPED_TRACE(expires ? "expired" : "off");
+        ASSERT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+        ASSERT_EQ(litSlots(), (std::set<int>{0}));
+        controller.tradePlaces(*disks[0], away);
+        build();
+
+        if (expires) {
+            sandbox::advanceClock(901s);
+            poll();
+        } else {
+            EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOff), IsSuccess());
+        }
+        EXPECT_THAT(litSlots(), IsEmpty());
+        controller.tradePlaces(*disks[0], away);
+        build();
+    }
+}
+
 // An enclosure whose page of addresses comes back empty places no drive, SATA or SAS.
 TEST_F(MovedDrives, IdentifyLightsNothingWhereTheAddressesComeBackEmpty) {
     for (const Interface interface : {Interface::Sas, Interface::SataOnSas}) {
