@@ -162,6 +162,42 @@ protected:
         EXPECT_THAT(litSlots(), IsEmpty());
     }
 
+    /// The drive that is being identified keeps its hold when a build finds it at another port,
+    /// and the other drive is not held: its slot shows its state, and the identify ends on the
+    /// drive it lit.
+    void expectTheHoldToGoWithTheDrive() {
+        use(Kind::Safte);
+        EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
+        controller.tradePlaces(*disks[0], *disks[1]);
+        build();
+
+        poll();
+        const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
+        EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+
+        sandbox::advanceClock(901s);
+        poll();
+        EXPECT_THAT(litSlots(), IsEmpty());
+        EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
+    }
+
+    /// The first drive, a member of `mirror` with the third, trades places with the second: its
+    /// identify lights the second slot, and the mirror's that and the third. The log then holds
+    /// what the mirror's identify sent.
+    void expectTheSlotsOfATradedDriveAndItsMirror(const sim::Array& mirror) {
+        const Addr drive = addrOf(*disks[0]);
+        controller.tradePlaces(*disks[0], *disks[1]);
+        ASSERT_EQ(shelf->slot(1).disk, disks[0]);
+
+        EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
+        EXPECT_THAT(litSlots(), ElementsAre(1));
+        EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
+
+        controller.clearLog();
+        EXPECT_THAT(lib.identifyDevice(addrOf(mirror), kOn), IsSuccess());
+        EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    }
+
     std::vector<Disk*> disks = controller.addDisks(4);
     SesEnclosure* shelf = nullptr;
     SafteEnclosure* safte = nullptr;
@@ -282,17 +318,7 @@ TEST_F(MovedDrives, IdentifyLightsTheSlotThatReportsTheSataDrivesAddressNow) {
     controller.interface = Interface::SataOnSas;
     const sim::Array& array = controller.addArray(Level::Raid1, {disks[0], disks[2]});
     use(Kind::SES2);
-    const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
-    controller.tradePlaces(*disks[0], *disks[1]);
-    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
-
-    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
-    EXPECT_THAT(litSlots(), ElementsAre(1));
-    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
-
-    controller.clearLog();
-    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
-    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    expectTheSlotsOfATradedDriveAndItsMirror(array);
     EXPECT_THAT(opsOf(controller.log),
                 ElementsAre(Op::ReceiveDiagnostic, Op::SendDiagnostic, Op::SendDiagnostic));
 }
@@ -307,16 +333,7 @@ TEST_F(MovedDrives, IdentifyLightsTheSlotOfTheSataPortThatTheDriveHasNow) {
     for (auto& slot : shelf->groups.front().elements) slot.sas = false;
     build();
     const Addr drive = addrOf(*disks[0]), mirror = addrOf(array);
-    controller.tradePlaces(*disks[0], *disks[1]);
-    ASSERT_EQ(shelf->slot(1).disk, disks[0]);
-
-    EXPECT_THAT(lib.identifyDevice(drive, kOn), IsSuccess());
-    EXPECT_THAT(litSlots(), ElementsAre(1));
-    EXPECT_THAT(lib.identifyDevice(drive, kOff), IsSuccess());
-
-    controller.clearLog();
-    EXPECT_THAT(lib.identifyDevice(mirror, kOn), IsSuccess());
-    EXPECT_THAT(litSlots(), ElementsAre(1, 2));
+    expectTheSlotsOfATradedDriveAndItsMirror(array);
     EXPECT_THAT(controller.requests(Op::DeviceList), SizeIs(1));
     EXPECT_THAT(controller.requests(Op::TrueId), IsEmpty());
     EXPECT_THAT(lib.identifyDevice(mirror, kOff), IsSuccess());
@@ -405,23 +422,7 @@ TEST_F(MovedDrives, TheHousekeepingShowsEachStateInTheSlotThatHoldsTheDriveNow) 
     EXPECT_THAT(controller.requests(Op::Rescan), IsEmpty()) << "every slot still holds a drive";
 }
 
-// The drive that is being identified keeps its hold when a build finds it at another port, and the
-// other drive is not held: its slot shows its state, and the identify ends on the drive it lit.
-TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) {
-    use(Kind::Safte);
-    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
-    controller.tradePlaces(*disks[0], *disks[1]);
-    build();
-
-    poll();
-    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
-    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
-
-    sandbox::advanceClock(901s);
-    poll();
-    EXPECT_THAT(litSlots(), IsEmpty());
-    EXPECT_THAT(safte->lights, ElementsAre(ready, ready, ready));
-}
+TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithTheDrive) { expectTheHoldToGoWithTheDrive(); }
 
 // After a pass put the spare in, the failed member's path names the spare: each drive is still
 // found by what it is, so the failed one keeps its fault light and identify lights its own slot.
@@ -513,14 +514,7 @@ TEST_F(MovedDrives, TheHousekeepingLeavesTheSafteLightAloneWhereADriveCannotBePl
 // A drive that tells no serial number is known by its unit, which the controller moves with it.
 TEST_F(MovedDrives, TheHoldOfAnIdentifyGoesWithADriveWithoutASerialNumber) {
     for (Disk* disk : disks) disk->vpdPages = {0x00};
-    use(Kind::Safte);
-    EXPECT_THAT(lib.identifyDevice(addrOf(*disks[0]), kOn), IsSuccess());
-    controller.tradePlaces(*disks[0], *disks[1]);
-    build();
-
-    poll();
-    const Bytes held{0, 0, 0}, ready{0x81, 0, 0};
-    EXPECT_THAT(safte->lights, ElementsAre(held, ready, ready));
+    expectTheHoldToGoWithTheDrive();
 }
 
 TEST_F(MovedDrives, TheHousekeepingShowsAFaultInTheSESSlotThatHoldsTheDriveNow) {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "foundation/MebraEventCollection.h"
+#include "simulator/Sandbox.h"
+#include "tests/support/Files.h"
 #include "tests/velk/VelkTest.h"
 
 /// Polls the controller for events. The clock stands still, so only a test's first poll does the
@@ -44,6 +51,31 @@ protected:
         MebraEventCollection events(0, 8, 0);
         EXPECT_THAT(lib.getEvents(Addr(adapterID), events), IsSuccess());
         return {events.begin(), events.end()};
+    }
+
+    /// The controller's event store, in /var/lock, where anyone may make a name first.
+    static constexpr char kStore[] = "/var/lock/MebraShMem-512-0-evt";
+
+    /// What another user can make at the store's name before the library does. A link points at
+    /// "/var/log/elsewhere", which must exist before the plant is made.
+    struct Plant {
+        const char* why;
+        std::function<void()> plant;
+    };
+    static std::vector<Plant> plantsOfAnotherUser() {
+        const std::string store = sim::sandbox::realPath(kStore);
+        const std::string elsewhere = sim::sandbox::realPath("/var/log/elsewhere");
+        return {
+            {"a folder", [=] { std::filesystem::create_directory(store); }},
+            {"a pipe", [=] { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }},
+            {"another user's file",
+             [=] {
+                 writeFile(kStore);
+                 ASSERT_EQ(chown(store.c_str(), geteuid() + 1, -1), 0);
+             }},
+            {"a link", [=] { std::filesystem::create_symlink(elsewhere, store); }},
+            {"a hard link", [=] { std::filesystem::create_hard_link(elsewhere, store); }},
+        };
     }
 
     /// Queues an event whose path claims to have `count` elements below the controller.

@@ -16,8 +16,6 @@ using sim::Op;
 
 namespace {
 
-constexpr char kStore[] = "/var/lock/MebraShMem-512-0-evt";
-
 std::vector<std::uint32_t> numbersOf(const auto& events) {
     std::vector<std::uint32_t> numbers;
     for (const MebraEvent& event : events) numbers.push_back(event.eventNumber);
@@ -108,22 +106,7 @@ TEST_F(EventIntake, NumbersOnAcrossProcessesAndKeepsTheNewest99) {
 // cursor.
 TEST_F(EventIntake, APlantedStoreHidesNoEvent) {
     const std::string path = sim::sandbox::realPath(kStore);
-    const std::string elsewhere = sim::sandbox::realPath("/var/log/elsewhere");
-    const struct {
-        const char* why;
-        std::function<void()> plant;
-    } cases[] = {
-        {"a folder", [&] { std::filesystem::create_directory(path); }},
-        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-        {"another user's file",
-         [&] {
-             writeFile(kStore);
-             ASSERT_EQ(chown(path.c_str(), geteuid() + 1, -1), 0);
-         }},
-        {"a link", [&] { std::filesystem::create_symlink(elsewhere, path); }},
-        {"a hard link", [&] { std::filesystem::create_hard_link(elsewhere, path); }},
-    };
-    for (const auto& c : cases) {
+    for (const Plant& c : plantsOfAnotherUser()) {
         SCOPED_TRACE(c.why);
         ChildProcess host([&] {
             takeIn({1, 2});
@@ -149,7 +132,7 @@ TEST_F(EventIntake, APlantedStoreHidesNoEvent) {
         EXPECT_TRUE(host.succeeds());
         std::filesystem::remove_all(path);
         std::filesystem::remove_all(sim::sandbox::realPath("/var/lock/MebraVelk-0"));
-        std::filesystem::remove(elsewhere);
+        std::filesystem::remove(sim::sandbox::realPath("/var/log/elsewhere"));
     }
 }
 

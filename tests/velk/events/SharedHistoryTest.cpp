@@ -18,7 +18,6 @@ using namespace testing;
 
 namespace {
 
-constexpr char kStore[] = "/var/lock/MebraShMem-512-0-evt";
 constexpr char kOwnFolder[] = "/var/lock/MebraVelk-0";
 constexpr char kSafeFolder[] = "/run/MebraVelk";
 
@@ -82,40 +81,29 @@ protected:
 TEST_F(SharedHistory, EveryEventReachesEveryProcessOnceNumberedAlike) {
     const std::string store = sim::sandbox::realPath(kStore);
     const std::string ownFolder = sim::sandbox::realPath(kOwnFolder);
-    const std::string elsewhere = sim::sandbox::realPath("/var/log/elsewhere");
     const auto plantFolderOfOnesOwn = [&](const std::function<void()>& plant) {
         return [&, plant] {
             std::filesystem::create_directory(store);
             plant();
         };
     };
-    const struct {
-        const char* why;
-        std::function<void()> plant;
-    } plants[] = {
-        {"a folder", [&] { std::filesystem::create_directory(store); }},
-        {"a pipe", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }},
-        {"another user's file",
-         [&] {
-             writeFile(kStore);
-             ASSERT_EQ(chown(store.c_str(), geteuid() + 1, -1), 0);
-         }},
-        {"a link", [&] { std::filesystem::create_symlink(elsewhere, store); }},
-        {"a hard link", [&] { std::filesystem::create_hard_link(elsewhere, store); }},
-        {"a folder of one's own that is a link", plantFolderOfOnesOwn([&] {
-             std::filesystem::create_directory_symlink(sim::sandbox::realPath("/var/log"),
-                                                       ownFolder);
-         })},
-        {"a folder of one's own of another user", plantFolderOfOnesOwn([&] {
-             std::filesystem::create_directory(ownFolder);
-             chmod(ownFolder.c_str(), 0700);
-             ASSERT_EQ(chown(ownFolder.c_str(), geteuid() + 1, -1), 0);
-         })},
-        {"a folder of one's own open to all", plantFolderOfOnesOwn([&] {
-             std::filesystem::create_directory(ownFolder);
-             chmod(ownFolder.c_str(), 0777);
-         })},
-    };
+    std::vector<Plant> plants = plantsOfAnotherUser();
+    plants.insert(plants.end(),
+                  {
+                      {"a folder of one's own that is a link", plantFolderOfOnesOwn([&] {
+                           std::filesystem::create_directory_symlink(
+                               sim::sandbox::realPath("/var/log"), ownFolder);
+                       })},
+                      {"a folder of one's own of another user", plantFolderOfOnesOwn([&] {
+                           std::filesystem::create_directory(ownFolder);
+                           chmod(ownFolder.c_str(), 0700);
+                           ASSERT_EQ(chown(ownFolder.c_str(), geteuid() + 1, -1), 0);
+                       })},
+                      {"a folder of one's own open to all", plantFolderOfOnesOwn([&] {
+                           std::filesystem::create_directory(ownFolder);
+                           chmod(ownFolder.c_str(), 0777);
+                       })},
+                  });
     // What was planted goes, and the history that a host moved stays.
     const auto unplant = [&] {
         std::filesystem::remove_all(store);

@@ -17,6 +17,20 @@ protected:
     Ret activate(const sim::Disk& disk, const sim::Array& array) {
         return objectOf(disk).activateHotSpare(&objectOf(array));
     }
+
+    struct Degraded {
+        sim::Array& array;
+        sim::Disk& spare;
+    };
+    /// A new mirror that has lost its first member, and a new global spare; the tree is built.
+    Degraded degradedMirrorWithASpare() {
+        sim::Array& array = addMirror();
+        sim::Disk& spare = controller.addDisk();
+        controller.makeSpare(spare);
+        controller.pull(*array.members[0].disk);
+        startAfresh();
+        return {array, spare};
+    }
 };
 
 TEST_F(SpareActivation, ChangesTheDriveRewritesEveryMemberAndStartsTheRebuild) {
@@ -258,11 +272,7 @@ TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing.op);
-        sim::Array& array = addMirror();
-        sim::Disk& disk = controller.addDisk();
-        controller.makeSpare(disk);
-        controller.pull(*array.members[0].disk);
-        startAfresh();
+        auto [array, disk] = degradedMirrorWithASpare();
         controller.fail(c.failing);
 
         EXPECT_THAT(activate(disk, array), FailedAt(c.step));
@@ -277,11 +287,7 @@ TEST_F(SpareActivation, AFailureEndsItAndUsesTheSpareUpOnceItIsTaken) {
 // The controller may have put the spare in although the answer never came: the members must learn
 // of it and the rebuild be started, or the array would stay degraded with its spare used up.
 TEST_F(SpareActivation, GoesOnWhereTheControllerPutTheSpareInThoughItsAnswerWasLost) {
-    sim::Array& array = addMirror();
-    sim::Disk& disk = controller.addDisk();
-    controller.makeSpare(disk);
-    controller.pull(*array.members[0].disk);
-    startAfresh();
+    auto [array, disk] = degradedMirrorWithASpare();
     controller.lose({.op = Op::ChangeDrive});
 
     EXPECT_THAT(activate(disk, array), IsSuccess());
@@ -290,16 +296,10 @@ TEST_F(SpareActivation, GoesOnWhereTheControllerPutTheSpareInThoughItsAnswerWasL
     EXPECT_EQ(disk.metadata, patched(array.members[1].disk->metadata, {{kMemberIndex, "00"}}));
 }
 
-// Where its own spare could not be put in, a global one stands in: the array's own still stands by,
-// and the members' records must go on counting it.
 // A spare that was pulled as the request went out is no member, whatever became of the answer:
 // neither it nor the members are written, and no rebuild is sent.
 TEST_F(SpareActivation, WritesNothingWhereTheSpareWasPulledAndItsAnswerLost) {
-    sim::Array& array = addMirror();
-    sim::Disk& disk = controller.addDisk();
-    controller.makeSpare(disk);
-    controller.pull(*array.members[0].disk);
-    startAfresh();
+    auto [array, disk] = degradedMirrorWithASpare();
     bool pulled = false;
     const auto pullTheSpare = [&](const sim::Request&) {
         if (!std::exchange(pulled, true)) controller.pull(disk);
@@ -312,6 +312,8 @@ TEST_F(SpareActivation, WritesNothingWhereTheSpareWasPulledAndItsAnswerLost) {
     EXPECT_THAT(controller.requests(Op::Rebuild), testing::IsEmpty());
 }
 
+// Where its own spare could not be put in, a global one stands in: the array's own still stands by,
+// and the members' records must go on counting it.
 TEST_F(SpareActivation, AGlobalSpareThatStandsInLeavesTheArraysOwnSpareCounted) {
     controller.makeSpare(spare, &mirror);
     controller.makeSpare(*disks[3]);
